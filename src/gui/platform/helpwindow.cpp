@@ -1,6 +1,7 @@
 #include "gui/platform/helpwindow.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,6 +37,17 @@ void HelpWindow::showTopic(int topic)
     show();
     raise();
     activateWindow();
+    m_browser->setFocus();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape puts the help away, as in the program's dialogs.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace yw

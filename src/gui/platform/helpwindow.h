@@ -14,6 +14,9 @@ public:
     void showTopic(int topic);
     static QString topicFile(const QString &helpDir, int topic);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QString m_dir;
     QTextBrowser *m_browser;

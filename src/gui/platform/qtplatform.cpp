@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSoundEffect>
+#include <QWindow>
 
 namespace yw {
 
@@ -100,9 +101,39 @@ void QtPlatform::showHelp(int topic)
     if (!m_help)
         m_help = new HelpWindow(m_programDir + QStringLiteral("/help"));
     m_help->showTopic(topic);
+    followModalWindow();
 }
 
 QDateTime QtPlatform::now() const
+// A modal window blocks every window that is not its own, and help is mostly asked for from
+// modal windows. As the transient of the modal window that asks, the help window shares its
+// modality: it can be read, scrolled and closed while that window stays open. When that window
+// goes, the help window passes to the modal window under it, or stands on its own again.
+void QtPlatform::followModalWindow()
+{
+    if (!m_help)
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    QWindow *owner = nullptr;
+    if (modal && modal != m_help) {
+        modal->winId(); // makes the window handle
+        owner = modal->windowHandle();
+    }
+    m_help->winId();
+    m_help->windowHandle()->setTransientParent(owner);
+    if (owner == m_helpOwner)
+        return;
+    QObject::disconnect(m_helpOwnerHidden);
+    m_helpOwner = owner;
+    if (owner)
+        m_helpOwnerHidden = QObject::connect(owner, &QWindow::visibleChanged, m_help, [this](bool visible) {
+            // The window leaves the modal list after it has been hidden, so look again later.
+            if (!visible)
+                QMetaObject::invokeMethod(
+                    m_help, [this] { followModalWindow(); }, Qt::QueuedConnection);
+        });
+}
+
 {
     return QDateTime::currentDateTime();
 }

@@ -2,9 +2,11 @@
 
 #include "gui/platform/platform.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 class QSoundEffect;
+class QWindow;
 
 namespace yw {
 
@@ -27,9 +29,14 @@ public:
     QDateTime now() const override;
 
 private:
+    void followModalWindow();
+
     QString m_programDir;
     QSoundEffect *m_sound = nullptr;
     QPointer<HelpWindow> m_help;
+    // The modal window the help window belongs to while that window waits for an answer.
+    QPointer<QWindow> m_helpOwner;
+    QMetaObject::Connection m_helpOwnerHidden;
 };
 
 } // namespace yw
