@@ -1,13 +1,16 @@
 #include "app/inifile.h"
 #include "app/programstate.h"
+#include "gui/app/application.h"
 #include "gui/app/mainform.h"
 #include "support/testenv.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace yw;
@@ -23,6 +26,7 @@ private slots:
     void confirmationAnsweredNo();
     void switchingOffNeedsNoConfirmation();
     void secondCopyIsRefused();
+    void closingWithUnwritableSettingsEndsTheProgram();
     void menusAndHelp();
 };
 
@@ -169,6 +173,43 @@ void TestMainForm::secondCopyIsRefused()
              QStringLiteral("Копия данной программы уже запущена. Повторный запуск программы не разрешен."));
 }
 
+void TestMainForm::closingWithUnwritableSettingsEndsTheProgram()
+{
+    TestEnv env;
+    auto *app = static_cast<Application *>(QCoreApplication::instance());
+    app->setPlatform(&env.platform);
+    // A folder standing where the settings file should be cannot be replaced, whoever runs the test.
+    const QString settings = env.file(QStringLiteral("iching.ini"));
+    QVERIFY(QDir().mkpath(settings));
+
+    int exitCode = -1;
+    {
+        TMainForm form(env.ctx);
+        QVERIFY(form.instanceAllowed());
+        form.show();
+        // The window is closed inside the program's event loop. Should the program not end, the
+        // call queued behind the closing ends the loop with a code of its own.
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            form.close();
+            QMetaObject::invokeMethod(
+                &guard, [] { QCoreApplication::exit(99); }, Qt::QueuedConnection);
+        });
+        exitCode = QApplication::exec();
+        QVERIFY(!form.isVisible());
+    }
+    app->setPlatform(nullptr);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(env.platform.messages.size(), 1);
+    QCOMPARE(env.platform.messages.first().icon, MsgIcon::Error);
+    QCOMPARE(env.platform.messages.first().text, QStringLiteral("Unable to write to ") + settings);
+
+    // The ended program has let go of its lock: the next start goes ahead.
+    TMainForm next(env.ctx);
+    QVERIFY(next.instanceAllowed());
+    QCOMPARE(env.platform.messages.size(), 1);
+}
+
 void TestMainForm::menusAndHelp()
 {
     TestEnv env;
@@ -194,5 +235,14 @@ void TestMainForm::menusAndHelp()
     QCOMPARE(env.platform.helpTopics, QList<int>({5}));
 }
 
-QTEST_MAIN(TestMainForm)
+// The program's own application object, so that an error thrown in a handler reaches the
+// general error report as it does in the program.
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMainForm test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainform.moc"

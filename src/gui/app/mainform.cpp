@@ -3,6 +3,7 @@
 #include "app/programstate.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
+#include "gui/app/formkit.h"
 #include "gui/app/launchers.h"
 #include "gui/app/pictures.h"
 #include "gui/platform/platform.h"
@@ -242,7 +243,9 @@ void TMainForm::FormShow()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    // Settings that cannot be written are reported and the program still ends: a main window
+    // gone but a process left running would hold the instance lock and refuse every next start.
+    guarded(m_ctx, [this] { FormClose(); });
     event->accept();
     QCoreApplication::quit();
 }
