@@ -100,11 +100,10 @@ void QtPlatform::showHelp(int topic)
 {
     if (!m_help)
         m_help = new HelpWindow(m_programDir + QStringLiteral("/help"));
-    m_help->showTopic(topic);
     followModalWindow();
+    m_help->showTopic(topic);
 }
 
-QDateTime QtPlatform::now() const
 // A modal window blocks every window that is not its own, and help is mostly asked for from
 // modal windows. As the transient of the modal window that asks, the help window shares its
 // modality: it can be read, scrolled and closed while that window stays open. When that window
@@ -134,6 +133,7 @@ void QtPlatform::followModalWindow()
         });
 }
 
+QDateTime QtPlatform::now() const
 {
     return QDateTime::currentDateTime();
 }
