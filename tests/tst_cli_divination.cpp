@@ -39,8 +39,13 @@ private slots:
     void castDiceMajority();
     void castRejectsBadSeeds();
     void numerologyWorkedExample();
+    void numerologyTakesTheListedDay();
     void xiantian();
     void section();
+    void sectionEmptyOrMissing_data();
+    void sectionEmptyOrMissing();
+    void printsJson_data();
+    void printsJson();
 };
 
 void TstCliDivination::castWithSeeds()
@@ -100,6 +105,19 @@ void TstCliDivination::numerologyWorkedExample()
     QCOMPARE(o[u"question"_qs].toString(), u"абв (09.00 - 11.00, 7 Февраль 2004)"_qs);
 }
 
+void TstCliDivination::numerologyTakesTheListedDay()
+{
+    // The panel's lists offer day 31 with every month and the method adds the numbers as they
+    // stand, without forming a date, so the window computes 31 February; so does the command.
+    const Run r = cli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"31"_qs,
+                       u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
+    QCOMPARE(r.code, 0);
+    const QJsonObject o = json(r);
+    QCOMPARE(o[u"lower_text"_qs].toString(), u"Год(9)+Месяц(1)+День(31)+Час(6)=47 [mod 8] = 7 Гэнь"_qs);
+    QCOMPARE(o[u"line_code"_qs].toString(), u"898788"_qs);
+    QCOMPARE(o[u"question"_qs].toString(), u"абв (09.00 - 11.00, 31 Февраль 2004)"_qs);
+}
+
 void TstCliDivination::xiantian()
 {
     const Run r =
@@ -121,11 +139,75 @@ void TstCliDivination::section()
     const Run r = cli({u"section"_qs, u"--file"_qs, u"Gua.dat"_qs, u"--key"_qs, u"[%Desc]"_qs, u"--text-dir"_qs,
                        env.file(u"Text"_qs)});
     QCOMPARE(r.code, 0);
-    QCOMPARE(QString::fromUtf8(r.out), u"Первая\n  вторая\n"_qs);
+    const QJsonObject o = json(r);
+    QCOMPARE(o[u"lines"_qs].toArray(), (QJsonArray{u"Первая"_qs, u"  вторая"_qs}));
+    QCOMPARE(o[u"key"_qs].toString(), u"[%Desc]"_qs);
+    QCOMPARE(o[u"file"_qs].toString(), u"Gua.dat"_qs);
     const Run missing = cli({u"section"_qs, u"--file"_qs, u"None.dat"_qs, u"--key"_qs, u"[%01]"_qs, u"--text-dir"_qs,
                              env.file(u"Text"_qs)});
     QCOMPARE(missing.code, 2);
     QVERIFY(missing.err.contains("File not found"));
+}
+
+void TstCliDivination::sectionEmptyOrMissing_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty section") << u"[%02]"_qs << 0 << QString();
+    QTest::newRow("blanks around the key line") << u"[%03]"_qs << 0 << QString();
+    QTest::newRow("no such key") << u"[%04]"_qs << 2 << u"В файле Gua.dat нет раздела [%04]"_qs;
+    QTest::newRow("a key cut short") << u"[%0"_qs << 2 << u"В файле Gua.dat нет раздела [%0"_qs;
+}
+
+void TstCliDivination::sectionEmptyOrMissing()
+{
+    QFETCH(QString, key);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    TestEnv env;
+    env.writeCp1251(u"Text/Gua.dat"_qs, {u"[%01]"_qs, u"x"_qs, u"[%02]"_qs, u"[%05]"_qs, u"y"_qs, u"  [%03] "_qs});
+    const Run r =
+        cli({u"section"_qs, u"--file"_qs, u"Gua.dat"_qs, u"--key"_qs, key, u"--text-dir"_qs, env.file(u"Text"_qs)});
+    QCOMPARE(r.code, code);
+    if (code == 0) {
+        QCOMPARE(json(r)[u"lines"_qs].toArray(), QJsonArray());
+        QVERIFY(r.err.isEmpty());
+    } else {
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+    }
+}
+
+void TstCliDivination::printsJson_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("cast") << QStringList{u"cast"_qs, u"--method"_qs, u"dice"_qs, u"--seeds"_qs, u"1,2,3,4,5,6"_qs};
+    QTest::newRow("hexagram by number") << QStringList{u"hexagram"_qs, u"3"_qs};
+    QTest::newRow("hexagram by line code") << QStringList{u"hexagram"_qs, u"878689"_qs};
+    QTest::newRow("xiantian") << QStringList{u"xiantian"_qs, u"--date"_qs, u"07.03.2004"_qs, u"--period"_qs, u"6"_qs};
+    QTest::newRow("numerology") << QStringList{u"numerology"_qs, u"--question"_qs, u"Что?"_qs, u"--period"_qs,
+                                               u"1"_qs,          u"--day"_qs,      u"1"_qs,    u"--month"_qs,
+                                               u"1"_qs,          u"--year"_qs,     u"2000"_qs};
+    QTest::newRow("section") << QStringList{u"section"_qs, u"--file"_qs,     u"Gua.dat"_qs, u"--key"_qs,
+                                            u"[%01]"_qs,   u"--text-dir"_qs, u"@TEXT"_qs};
+}
+
+// Scripts read standard output as one JSON document and nothing else.
+void TstCliDivination::printsJson()
+{
+    QFETCH(QStringList, args);
+    TestEnv env;
+    env.writeCp1251(u"Text/Gua.dat"_qs, {u"[%01]"_qs, u"\"В кавычках\" и \\ черта"_qs});
+    args.replaceInStrings(u"@TEXT"_qs, env.file(u"Text"_qs));
+    const Run r = cli(args);
+    QVERIFY2(r.code == 0, r.err.constData());
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError,
+             qPrintable(error.errorString() + u": "_qs + QString::fromUtf8(r.out)));
+    QVERIFY(doc.isObject());
+    QVERIFY(!doc.object().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstCliDivination)
