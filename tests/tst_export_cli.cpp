@@ -130,18 +130,23 @@ void TstExportCli::errors_data()
     QTest::newRow("half a filter") << QStringList{QStringLiteral("--db"),    QStringLiteral("@DB"),
                                                   QStringLiteral("--out"),   QStringLiteral("x.xlsx"),
                                                   QStringLiteral("--field"), QStringLiteral("UserName")}
-                                   << QStringLiteral("go together");
+                                   << QStringLiteral("--field и --value задаются вместе");
     QTest::newRow("unknown field") << QStringList{QStringLiteral("--db"),    QStringLiteral("@DB"),
                                                   QStringLiteral("--out"),   QStringLiteral("x.xlsx"),
                                                   QStringLiteral("--field"), QStringLiteral("Id; DROP"),
                                                   QStringLiteral("--value"), QStringLiteral("1")}
-                                   << QStringLiteral("not a field");
+                                   << QStringLiteral("Поля \"Id; DROP\" нет в таблице RGeksa");
+    QTest::newRow("impossible date") << QStringList{QStringLiteral("--db"),    QStringLiteral("@DB"),
+                                                    QStringLiteral("--out"),   QStringLiteral("x.xlsx"),
+                                                    QStringLiteral("--field"), QStringLiteral("DateVar"),
+                                                    QStringLiteral("--value"), QStringLiteral("31.02.2009")}
+                                     << QStringLiteral("Значение \"31.02.2009\" невозможно в поле DateVar");
     QTest::newRow("folder missing") << QStringList{QStringLiteral("--db"), QStringLiteral("@DB"),
                                                    QStringLiteral("--out"), QStringLiteral("/no/such/folder/x.xlsx")}
-                                    << QStringLiteral("Unable to write to");
+                                    << QStringLiteral("Не удается записать файл");
     QTest::newRow("no database") << QStringList{QStringLiteral("--db"), QStringLiteral("/no/such.db"),
                                                 QStringLiteral("--out"), QStringLiteral("x.xlsx")}
-                                 << QStringLiteral("cannot open");
+                                 << QStringLiteral("не удается открыть");
 }
 
 void TstExportCli::errors()

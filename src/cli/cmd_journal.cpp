@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/journal_export.h"
+#include "cli/journal_filter.h"
 
 #include "journal/generator.h"
 #include "journal/journal.h"
@@ -35,21 +36,6 @@ int checkOptions(const Options &o, const QStringList &known)
     const QStringList bad = o.unknown(known);
     if (!bad.isEmpty())
         return fail(QStringLiteral("unknown option %1").arg(bad.join(QStringLiteral(", "))));
-    return 0;
-}
-
-// --field and --value together, or neither.
-int readFilter(const Options &o, JournalFilter *filter)
-{
-    const bool field = o.has(QStringLiteral("field")), value = o.has(QStringLiteral("value"));
-    if (field != value)
-        return fail(QStringLiteral("--field and --value go together"));
-    if (!field)
-        return 0;
-    filter->field = o.value(QStringLiteral("field"));
-    filter->value = o.value(QStringLiteral("value"));
-    if (!Journal::isFilterField(filter->field))
-        return fail(QStringLiteral("\"%1\" is not a field of RGeksa").arg(filter->field));
     return 0;
 }
 
@@ -140,6 +126,9 @@ int stats(const Options &o)
         for (const QString &d : {from, to})
             if (Journal::storedDate(d).isEmpty())
                 return fail(QStringLiteral("range needs --from and --to as dd.mm.yyyy"));
+        // Both dates are included; a period that ends before it starts holds no day at all.
+        if (Journal::storedDate(from) > Journal::storedDate(to))
+            return fail(QStringLiteral("Начало периода %1 позже его конца %2").arg(from, to));
     }
     Journal journal;
     if (int rc = openJournal(o, journal))

@@ -1,6 +1,7 @@
 #include "cli/journal_export.h"
 
 #include "cli/cli.h"
+#include "cli/journal_filter.h"
 
 #include "app/error.h"
 #include "export/workbook.h"
@@ -30,15 +31,8 @@ int runJournalExport(const QStringList &args)
         return fail(QStringLiteral("journal export needs --out FILE (or an existing folder)"));
 
     JournalFilter filter;
-    const bool field = o.has(QStringLiteral("field")), value = o.has(QStringLiteral("value"));
-    if (field != value)
-        return fail(QStringLiteral("--field and --value go together"));
-    if (field) {
-        filter.field = o.value(QStringLiteral("field"));
-        filter.value = o.value(QStringLiteral("value"));
-        if (!Journal::isFilterField(filter.field))
-            return fail(QStringLiteral("\"%1\" is not a field of RGeksa").arg(filter.field));
-    }
+    if (int rc = readFilter(o, &filter))
+        return rc;
     // A folder gets the window's own file name.
     if (QFileInfo(out).isDir())
         out = xlsx::exportFileName(QFileInfo(out).absoluteFilePath() + QLatin1Char('/'), filter.field,

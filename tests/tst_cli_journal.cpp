@@ -1,0 +1,209 @@
+// yarrowind-cli journal create, count, generate and stats, run as a separate process.
+#include "journal/journal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace yw;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QByteArray out;
+    QString err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(YW_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+JournalRecord rec(const QDate &date, const QTime &time, const QString &user, int oldNumber, int youngNumber,
+                  const QString &lines, const QString &attention)
+{
+    JournalRecord r;
+    r.date = date;
+    r.time = time;
+    r.userName = user;
+    r.question = QStringLiteral("Вопрос на задавался");
+    r.geksagrammaOld = oldNumber;
+    r.geksagrammaYou = youngNumber;
+    for (int i = 0; i < 6; ++i)
+        r.go[size_t(i)] = lines.mid(i, 1); // line 1 first
+    r.interpretation = QStringLiteral("Западный вариант Ирмы Кольден");
+    r.attention = attention;
+    r.method = QStringLiteral("Метод 3 монет");
+    r.principle = kPrincipleProgram;
+    return r;
+}
+
+} // namespace
+
+class TstCliJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void filterCounts_data();
+    void filterCounts();
+    void impossibleFilterValues_data();
+    void impossibleFilterValues();
+    void rangeStartAfterEnd();
+    void printsJson_data();
+    void printsJson();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+void TstCliJournal::initTestCase()
+{
+    m_db = m_dir.filePath(QStringLiteral("ibase.db"));
+    QVERIFY(Journal::create(m_db));
+    Journal j;
+    QVERIFY(j.open(m_db));
+    QVERIFY(j.appendAll({
+        rec(QDate(2010, 3, 4), QTime(5, 6, 7), QStringLiteral("Анна"), 29, 29, QStringLiteral("878878"),
+            QStringLiteral("!")),
+        rec(QDate(2010, 3, 5), QTime(21, 0, 0), QStringLiteral("Борис"), 1, 2, QStringLiteral("999999"), QString()),
+        rec(QDate(2011, 1, 1), QTime(5, 6, 7), QStringLiteral("Анна"), 1, 1, QStringLiteral("777777"), QString()),
+    }));
+}
+
+// Values the fields can hold still count as before.
+void TstCliJournal::filterCounts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("count");
+    QTest::newRow("date") << u"DateVar"_qs << u"04.03.2010"_qs << 1;
+    QTest::newRow("date with blanks") << u"DateVar"_qs << u" 05.03.2010 "_qs << 1;
+    QTest::newRow("a date nobody divined on") << u"DateVar"_qs << u"29.02.2012"_qs << 0;
+    QTest::newRow("every record") << u"DateVar"_qs << u"Все"_qs << 3;
+    QTest::newRow("time") << u"TimeVar"_qs << u"05:06:07"_qs << 2;
+    QTest::newRow("old hexagram") << u"GeksagrammaOld"_qs << u"29"_qs << 1;
+    QTest::newRow("old hexagram as the grid shows it") << u"GeksagrammaOld"_qs << u"01"_qs << 2;
+    QTest::newRow("young hexagram") << u"GeksagrammaYou"_qs << u"2"_qs << 1;
+    QTest::newRow("hexagram 64, not divined") << u"GeksagrammaYou"_qs << u"64"_qs << 0;
+    QTest::newRow("id") << u"Id"_qs << u"2"_qs << 1;
+    QTest::newRow("line") << u"GO1"_qs << u"9"_qs << 1;
+    QTest::newRow("warning") << u"Attention"_qs << u"!"_qs << 1;
+    QTest::newRow("no warning") << u"Attention"_qs << QString() << 2;
+    QTest::newRow("user") << u"UserName"_qs << u"Анна"_qs << 2;
+    QTest::newRow("any text of a text field") << u"Method"_qs << u"Гадание на кофе"_qs << 0;
+}
+
+void TstCliJournal::filterCounts()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, count);
+    const Run r = cli({u"journal"_qs, u"count"_qs, u"--db"_qs, m_db, u"--field"_qs, field, u"--value"_qs, value});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.json()[u"count"_qs].toInt(-1), count);
+}
+
+// A value its field never holds is a mistake in the call, not a count of 0.
+void TstCliJournal::impossibleFilterValues_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString date = u"нужна существующая дата в виде дд.мм.гггг"_qs;
+    const QString time = u"нужно время в виде чч:мм:сс"_qs;
+    const QString hexagram = u"нужен номер гексаграммы от 1 до 64"_qs;
+    QTest::newRow("31 February") << u"DateVar"_qs << u"31.02.2009"_qs << date;
+    QTest::newRow("29 February of a common year") << u"DateVar"_qs << u"29.02.2009"_qs << date;
+    QTest::newRow("month 13") << u"DateVar"_qs << u"01.13.2009"_qs << date;
+    QTest::newRow("stored form of a date") << u"DateVar"_qs << u"2010-03-04"_qs << date;
+    QTest::newRow("hour 24") << u"TimeVar"_qs << u"24:00:00"_qs << time;
+    QTest::newRow("one-digit hour") << u"TimeVar"_qs << u"5:06:07"_qs << time;
+    QTest::newRow("no seconds") << u"TimeVar"_qs << u"05:06"_qs << time;
+    QTest::newRow("old hexagram not a number") << u"GeksagrammaOld"_qs << u"три"_qs << hexagram;
+    QTest::newRow("old hexagram 65") << u"GeksagrammaOld"_qs << u"65"_qs << hexagram;
+    QTest::newRow("old hexagram 0") << u"GeksagrammaOld"_qs << u"0"_qs << hexagram;
+    QTest::newRow("young hexagram not whole") << u"GeksagrammaYou"_qs << u"3.5"_qs << hexagram;
+    QTest::newRow("id not a number") << u"Id"_qs << u"x"_qs << u"нужен номер записи, целое число от 1"_qs;
+    QTest::newRow("line 5") << u"GO3"_qs << u"5"_qs << u"нужно значение черты: 6, 7, 8 или 9"_qs;
+    QTest::newRow("warning other than !") << u"Attention"_qs << u"?"_qs << u"нужен знак \"!\" или пустое значение"_qs;
+    QTest::newRow("unknown field") << u"Hexagram"_qs << u"1"_qs << u"Поля \"Hexagram\" нет в таблице RGeksa"_qs;
+}
+
+void TstCliJournal::impossibleFilterValues()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    for (const QStringList &command : {QStringList{u"count"_qs}, QStringList{u"stats"_qs, u"old"_qs}}) {
+        const Run r = cli(QStringList{u"journal"_qs} + command +
+                          QStringList{u"--db"_qs, m_db, u"--field"_qs, field, u"--value"_qs, value});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.out.isEmpty(), r.out.constData());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+}
+
+void TstCliJournal::rangeStartAfterEnd()
+{
+    const Run r = cli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs, u"05.03.2010"_qs,
+                       u"--to"_qs, u"04.03.2010"_qs});
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(u"Начало периода 05.03.2010 позже его конца 04.03.2010"_qs), qPrintable(r.err));
+    // A period of one day is a period, and years apart compare as dates, not as texts.
+    const Run day = cli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs, u"04.03.2010"_qs,
+                         u"--to"_qs, u"04.03.2010"_qs});
+    QVERIFY2(day.code == 0, qPrintable(day.err));
+    QCOMPARE(day.json()[u"rows"_qs].toArray().size(), 1);
+    const Run years = cli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs, u"31.12.2009"_qs,
+                           u"--to"_qs, u"01.01.2011"_qs});
+    QVERIFY2(years.code == 0, qPrintable(years.err));
+    QCOMPARE(years.json()[u"rows"_qs].toArray().size(), 3);
+}
+
+void TstCliJournal::printsJson_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("create") << QStringList{u"create"_qs, u"--db"_qs, u"@NEW"_qs};
+    QTest::newRow("count") << QStringList{u"count"_qs, u"--db"_qs, u"@DB"_qs};
+    QTest::newRow("count filtered") << QStringList{
+        u"count"_qs, u"--db"_qs, u"@DB"_qs, u"--field"_qs, u"UserName"_qs, u"--value"_qs, u"O'Brien \"младший\""_qs};
+    QTest::newRow("generate") << QStringList{u"generate"_qs, u"--db"_qs, u"@COPY"_qs, u"--records"_qs, u"20"_qs};
+    QTest::newRow("stats old") << QStringList{u"stats"_qs, u"old"_qs, u"--db"_qs, u"@DB"_qs};
+    QTest::newRow("stats young") << QStringList{u"stats"_qs, u"young"_qs, u"--db"_qs, u"@DB"_qs};
+    QTest::newRow("stats range") << QStringList{u"stats"_qs,  u"range"_qs,      u"--db"_qs, u"@DB"_qs,
+                                                u"--from"_qs, u"01.01.2010"_qs, u"--to"_qs, u"31.12.2010"_qs};
+    QTest::newRow("export") << QStringList{u"export"_qs, u"--db"_qs, u"@DB"_qs, u"--out"_qs, u"@XLSX"_qs};
+}
+
+// Scripts read standard output as one JSON document and nothing else.
+void TstCliJournal::printsJson()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"copy.db"_qs);
+    QVERIFY(QFile::copy(m_db, copy));
+    args.replaceInStrings(u"@NEW"_qs, dir.filePath(u"new.db"_qs));
+    args.replaceInStrings(u"@COPY"_qs, copy);
+    args.replaceInStrings(u"@DB"_qs, m_db);
+    args.replaceInStrings(u"@XLSX"_qs, dir.filePath(u"out.xlsx"_qs));
+    const Run r = cli(QStringList{u"journal"_qs} + args);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(doc.isObject());
+    QVERIFY(!doc.object().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstCliJournal)
+#include "tst_cli_journal.moc"
