@@ -1,15 +1,28 @@
 // The platform layer as the program uses it: the help window, the font dialog and Qt's own
 // Russian texts. Modal windows here are real ones, so nothing is answered in advance.
 
+#include "gui/app/application.h"
 #include "gui/app/launchers.h"
+#include "gui/platform/fontdialog.h"
 #include "gui/platform/helpwindow.h"
 #include "gui/platform/qtplatform.h"
 #include "refhelpers.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -17,15 +30,25 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <memory>
+#include <optional>
+
 using namespace yw;
 
 class TstQtPlatform : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void helpFromModalWindow_data();
     void helpFromModalWindow();
     void helpStaysWithTheOuterModalWindow();
+    void missingQtTranslationKeepsEnglish();
+    void qtTextsInRussian_data();
+    void qtTextsInRussian();
+    void fontDialogStartsFromTheTextFont_data();
+    void fontDialogStartsFromTheTextFont();
+    void fontDialogChangesTheColour();
 };
 
 namespace {
@@ -99,6 +122,12 @@ void useHelpWindow(HelpWindow *help, QWidget *modal)
 }
 
 } // namespace
+
+void TstQtPlatform::initTestCase()
+{
+    // The program's stand-ins for the designed fonts, as at its start.
+    installFontSubstitutes();
+}
 
 void TstQtPlatform::helpFromModalWindow_data()
 {
@@ -179,6 +208,164 @@ void TstQtPlatform::helpStaysWithTheOuterModalWindow()
     QCoreApplication::processEvents();
     useHelpWindow(helpWindow(), &outer);
     outer.close();
+}
+
+void TstQtPlatform::missingQtTranslationKeepsEnglish()
+{
+    const QTemporaryDir empty;
+    QVERIFY(!installQtTranslations(empty.path()));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+void TstQtPlatform::qtTextsInRussian_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("message box button") << QStringLiteral("message box") << QStringLiteral("Отмена");
+    QTest::newRow("dialog button") << QStringLiteral("button box") << QStringLiteral("&Да");
+    QTest::newRow("text field menu") << QStringLiteral("text menu") << QStringLiteral("&Копировать\tCtrl+C");
+    QTest::newRow("font dialog") << QStringLiteral("font dialog") << QStringLiteral("Выбор шрифта");
+    QTest::newRow("font dialog's size") << QStringLiteral("font size") << QStringLiteral("&Размер");
+    QTest::newRow("file chooser") << QStringLiteral("file dialog") << QStringLiteral("&Имя файла:");
+    QTest::newRow("folder chooser") << QStringLiteral("folder dialog") << QStringLiteral("Каталог:");
+}
+
+void TstQtPlatform::qtTextsInRussian()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, expected);
+    QVERIFY(installQtTranslations());
+    QString text;
+    if (where == QLatin1String("message box")) {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Cancel);
+        text = box.button(QMessageBox::Cancel)->text();
+    } else if (where == QLatin1String("button box")) {
+        QDialogButtonBox box(QDialogButtonBox::Yes);
+        text = box.button(QDialogButtonBox::Yes)->text();
+    } else if (where == QLatin1String("text menu")) {
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        for (QAction *a : menu->actions())
+            if (a->text().endsWith(QStringLiteral("Ctrl+C")))
+                text = a->text();
+    } else if (where == QLatin1String("font dialog")) {
+        QFontDialog dialog;
+        text = dialog.windowTitle();
+    } else if (where == QLatin1String("font size")) {
+        QFontDialog dialog;
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        for (QLabel *l : dialog.findChildren<QLabel *>())
+            if (l->text().contains(QStringLiteral("Разм")) || l->text().contains(QStringLiteral("Size")))
+                text = l->text();
+    } else {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (where == QLatin1String("folder dialog"))
+            dialog.setFileMode(QFileDialog::Directory);
+        if (auto *label = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel")))
+            text = label->text();
+    }
+    QCOMPARE(text, expected);
+}
+
+void TstQtPlatform::fontDialogStartsFromTheTextFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("shownFamily");
+    // The design font is known by a name that another face stands in for.
+    QTest::newRow("design font") << QStringLiteral("MS Sans Serif") << 8 << false << false
+                                 << QStringLiteral("Liberation Sans");
+    QTest::newRow("bold italic serif") << QStringLiteral("Liberation Serif") << 12 << true << true
+                                       << QStringLiteral("Liberation Serif");
+    QTest::newRow("bold mono") << QStringLiteral("Liberation Mono") << 10 << true << false
+                               << QStringLiteral("Liberation Mono");
+}
+
+void TstQtPlatform::fontDialogStartsFromTheTextFont()
+{
+    QFETCH(QString, family);
+    QFETCH(int, size);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, shownFamily);
+    QFont font(family);
+    font.setPointSize(size);
+    font.setBold(bold);
+    font.setItalic(italic);
+    const QColor color(0x80, 0, 0);
+    QtPlatform platform(QDir::tempPath());
+
+    std::optional<TextFont> chosen;
+    QVERIFY(test::withModal(
+        [&] {
+            chosen = platform.font(nullptr, TextFont{font, color});
+        },
+        [&](QWidget *modal) {
+            auto *dialog = qobject_cast<FontDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Шрифт"));
+            const QFont shown = dialog->fontChooser()->currentFont();
+            QCOMPARE(shown.family(), shownFamily);
+            QCOMPARE(shown.pointSize(), size);
+            QCOMPARE(shown.bold(), bold);
+            QCOMPARE(shown.italic(), italic);
+            QCOMPARE(dialog->color(), color);
+            // OK without a change.
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            QVERIFY(box);
+            box->button(QDialogButtonBox::Ok)->click();
+        }));
+    QVERIFY(chosen);
+    QCOMPARE(chosen->font.family(), family);
+    QCOMPARE(chosen->font.pointSize(), size);
+    QCOMPARE(chosen->font.bold(), bold);
+    QCOMPARE(chosen->font.italic(), italic);
+    QCOMPARE(chosen->font, font);
+    QCOMPARE(chosen->color, color);
+}
+
+void TstQtPlatform::fontDialogChangesTheColour()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    QtPlatform platform(QDir::tempPath());
+    std::optional<TextFont> chosen;
+    QVERIFY(test::withModal(
+        [&] {
+            chosen = platform.font(nullptr, TextFont{font, QColor(Qt::black)});
+        },
+        [&](QWidget *modal) {
+            auto *dialog = qobject_cast<FontDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->colorButton()->text(), QStringLiteral("Выбрать..."));
+            // The colour button opens the colour chooser over the font dialog.
+            QVERIFY(test::withModal([&] { dialog->colorButton()->click(); },
+                                    [&](QWidget *inner) {
+                                        auto *colors = qobject_cast<QColorDialog *>(inner);
+                                        QVERIFY(colors);
+                                        colors->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                                        colors->accept();
+                                    }));
+            QCOMPARE(dialog->color(), QColor(0x12, 0x34, 0x56));
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        }));
+    QVERIFY(chosen);
+    QCOMPARE(chosen->color, QColor(0x12, 0x34, 0x56));
+    QCOMPARE(chosen->font, font);
+
+    // Cancelled, nothing comes back.
+    QVERIFY(test::withModal(
+        [&] {
+            chosen = platform.font(nullptr, TextFont{font, QColor(Qt::black)});
+        },
+        [](QWidget *modal) { QVERIFY(qobject_cast<FontDialog *>(modal)); }));
+    QVERIFY(!chosen);
 }
 
 QTEST_MAIN(TstQtPlatform)

@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     yw::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Yarrowind"));
     QApplication::setQuitOnLastWindowClosed(false);
+    yw::installQtTranslations();
     yw::installFontSubstitutes();
     QApplication::setFont(yw::designFont());
 

@@ -28,9 +28,13 @@ QString ScriptedPlatform::folder(QWidget *, const QString &, const QString &)
     return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
-std::optional<QFont> ScriptedPlatform::font(QWidget *, const QFont &)
+std::optional<TextFont> ScriptedPlatform::font(QWidget *, const TextFont &initial)
 {
-    return fonts.isEmpty() ? std::nullopt : fonts.dequeue();
+    fontDialogs.append(initial);
+    const std::optional<QFont> chosen = fonts.isEmpty() ? std::nullopt : fonts.dequeue();
+    if (!chosen)
+        return std::nullopt;
+    return TextFont{*chosen, fontColors.isEmpty() ? initial.color : fontColors.dequeue()};
 }
 
 void ScriptedPlatform::playSound(const QString &path)
@@ -55,6 +59,7 @@ void ScriptedPlatform::clear()
     sounds.clear();
     openedUrls.clear();
     helpTopics.clear();
+    fontDialogs.clear();
     fileDialogs = folderDialogs = 0;
 }
 

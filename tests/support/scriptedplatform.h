@@ -26,7 +26,7 @@ public:
                 int defaultButton) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QString folder(QWidget *parent, const QString &caption, const QString &dir) override;
-    std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
+    std::optional<TextFont> font(QWidget *parent, const TextFont &initial) override;
     void playSound(const QString &path) override;
     bool openUrl(const QUrl &url) override;
     void showHelp(int topic) override;
@@ -36,7 +36,9 @@ public:
     QQueue<int> answers;
     QQueue<QString> fileNames;
     QQueue<QString> folders;
-    QQueue<std::optional<QFont>> fonts;
+    QQueue<std::optional<QFont>> fonts; // nothing: the font dialog is cancelled
+    // Colours picked in the font dialogs that are not cancelled; when empty the colour shown stays.
+    QQueue<QColor> fontColors;
     // Runs while a message box would be open (for example to check a window's state then).
     std::function<void(const Shown &)> onMessage;
 
@@ -45,6 +47,7 @@ public:
     QStringList sounds; // file names without folder
     QList<QUrl> openedUrls;
     QList<int> helpTopics;
+    QList<TextFont> fontDialogs; // what each font dialog was opened with
     int fileDialogs = 0;
     int folderDialogs = 0;
 

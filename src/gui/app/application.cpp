@@ -4,6 +4,10 @@
 #include "gui/platform/platform.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include <exception>
 
@@ -27,6 +31,22 @@ bool Application::notify(QObject *receiver, QEvent *event)
         reportError(m_platform, QString::fromLocal8Bit(e.what()));
     }
     return false;
+}
+
+bool installQtTranslations(const QString &folder)
+{
+    // One translator for the run; loading again replaces what it holds.
+    static QPointer<QTranslator> translator;
+    if (!QCoreApplication::instance())
+        return false;
+    if (!translator)
+        translator = new QTranslator(QCoreApplication::instance());
+    QCoreApplication::removeTranslator(translator);
+    const QString where = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          where))
+        return false;
+    return QCoreApplication::installTranslator(translator);
 }
 
 void installFontSubstitutes()

@@ -20,6 +20,11 @@ private:
     Platform *m_platform = nullptr;
 };
 
+// Qt's own texts (standard buttons, file, folder and font dialogs, the text fields' menus) in
+// Russian whatever the system's language, from the translation in `folder` (Qt's translations
+// folder when empty). False when it cannot be loaded; Qt's English then stays, without a word.
+bool installQtTranslations(const QString &folder = {});
+
 // Maps the designed "MS Sans Serif" 8 pt to a metric-compatible font that Linux has.
 void installFontSubstitutes();
 QFont designFont();

@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include <array>
+#include <optional>
 
 namespace yw {
 namespace {
@@ -81,13 +82,29 @@ StoredFont readFont(const IniFile &ini, const QString &section)
 
 void writeFont(IniFile &ini, const QString &section, const QFont &font, const QColor &color)
 {
-    ini.writeString(section, QStringLiteral("PreviewFontName"), font.family());
-    ini.writeInteger(section, QStringLiteral("PreviewFontColor"), colorToWin(color));
-    ini.writeInteger(section, QStringLiteral("PreviewFontCharSet"), 1);
-    ini.writeInteger(section, QStringLiteral("PreviewFontSize"), font.pointSize() > 0 ? font.pointSize() : 8);
+    const auto stored = [&](const char *key) -> std::optional<int> {
+        const QString name = QLatin1String(key);
+        if (!ini.hasKey(section, name))
+            return std::nullopt;
+        return IniFile::parseInteger(ini.readString(section, name));
+    };
+    const auto same = [](std::optional<int> value, auto &&matches) { return value && matches(*value); };
+
+    const QString nameKey = QStringLiteral("PreviewFontName");
+    if (!ini.hasKey(section, nameKey) || ini.readString(section, nameKey) != font.family())
+        ini.writeString(section, nameKey, font.family());
+    if (!same(stored("PreviewFontColor"), [&](int v) { return colorFromWin(v) == color; }))
+        ini.writeInteger(section, QStringLiteral("PreviewFontColor"), colorToWin(color));
+    // Qt fonts carry every script, so the character set never changes here.
+    if (!ini.hasKey(section, QStringLiteral("PreviewFontCharSet")))
+        ini.writeInteger(section, QStringLiteral("PreviewFontCharSet"), 1);
+    const int size = font.pointSize() > 0 ? font.pointSize() : 8;
+    if (!same(stored("PreviewFontSize"), [&](int v) { return (v > 0 ? v : 8) == size; }))
+        ini.writeInteger(section, QStringLiteral("PreviewFontSize"), size);
     const int style =
         (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
-    ini.writeInteger(section, QStringLiteral("PreviewFontStyle"), style);
+    if (!same(stored("PreviewFontStyle"), [&](int v) { return (v & 0x0F) == style; }))
+        ini.writeInteger(section, QStringLiteral("PreviewFontStyle"), style);
 }
 
 } // namespace yw

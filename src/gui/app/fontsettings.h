@@ -19,6 +19,9 @@ struct StoredFont {
     QColor color;
 };
 StoredFont readFont(const IniFile &ini, const QString &section);
+// A key whose stored value already means what is to be written is left as it stands, so that
+// values spelled otherwise than this program would (a character set, a system colour, style
+// bits it does not use) survive a font dialog closed without a change. Absent keys are written.
 void writeFont(IniFile &ini, const QString &section, const QFont &font, const QColor &color);
 
 } // namespace yw

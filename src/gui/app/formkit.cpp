@@ -69,14 +69,18 @@ void loadMemoFont(const AppContext &ctx, QPlainTextEdit *memo, const QString &se
 
 void changeMemoFont(AppContext &ctx, QWidget *parent, QPlainTextEdit *memo, const QString &section)
 {
-    const std::optional<QFont> font = ctx.platform->font(parent, memo->font());
-    if (!font)
+    const std::optional<TextFont> chosen =
+        ctx.platform->font(parent, TextFont{memo->font(), memo->palette().color(QPalette::Text)});
+    if (!chosen)
         return;
     guarded(ctx, [&] {
         IniFile ini = ctx.settings();
-        writeFont(ini, section, *font, memo->palette().color(QPalette::Text));
+        writeFont(ini, section, chosen->font, chosen->color);
     });
-    memo->setFont(*font);
+    memo->setFont(chosen->font);
+    QPalette pal = memo->palette();
+    pal.setColor(QPalette::Text, chosen->color);
+    memo->setPalette(pal);
     applyMemoScrollBarRule(memo);
 }
 

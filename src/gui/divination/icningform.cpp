@@ -907,14 +907,17 @@ void TICningForm::ICPBrowserClick()
 
 void TICningForm::ICPFontClick()
 {
-    const std::optional<QFont> font = m_ctx.platform->font(this, IntrpretFlatMemo->font());
-    if (!font)
+    const std::optional<TextFont> chosen = m_ctx.platform->font(
+        this, TextFont{IntrpretFlatMemo->font(), IntrpretFlatMemo->palette().color(QPalette::Text)});
+    if (!chosen)
         return;
-    IntrpretFlatMemo->setFont(*font);
+    IntrpretFlatMemo->setFont(chosen->font);
+    m_fontColor = chosen->color;
+    setTextColor(IntrpretFlatMemo, m_fontColor);
     applyMemoScrollBarRule(IntrpretFlatMemo);
     try {
         IniFile ini = m_ctx.settings();
-        writeFont(ini, kChing, *font, m_fontColor);
+        writeFont(ini, kChing, chosen->font, m_fontColor);
     } catch (const Error &e) {
         reportError(e.text());
     }

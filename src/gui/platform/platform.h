@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
 #include <QFont>
 #include <QString>
@@ -16,6 +17,12 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 // Buttons of a message box; combine with |. The answer of a box is one of them.
 enum MsgButton : int { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
 
+// A text area's font with the colour of its text, as the font dialog shows and returns them.
+struct TextFont {
+    QFont font;
+    QColor color;
+};
+
 // Everything that leaves the program or waits for a person goes through here, so that tests
 // can answer dialogs in advance and see what would have been shown or played.
 class Platform {
@@ -28,7 +35,9 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString folder(QWidget *parent, const QString &caption, const QString &dir) = 0;
-    virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
+    // Starts from `initial`; what the user left alone comes back as it went in. Nothing when
+    // the user cancels.
+    virtual std::optional<TextFont> font(QWidget *parent, const TextFont &initial) = 0;
     // Plays a wave file without waiting; a later sound cuts an earlier one.
     virtual void playSound(const QString &path) = 0;
     virtual bool openUrl(const QUrl &url) = 0;

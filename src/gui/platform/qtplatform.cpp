@@ -1,11 +1,11 @@
 #include "gui/platform/qtplatform.h"
 
+#include "gui/platform/fontdialog.h"
 #include "gui/platform/helpwindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSoundEffect>
@@ -73,13 +73,12 @@ QString QtPlatform::folder(QWidget *parent, const QString &caption, const QStrin
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
-std::optional<QFont> QtPlatform::font(QWidget *parent, const QFont &initial)
+std::optional<TextFont> QtPlatform::font(QWidget *parent, const TextFont &initial)
 {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    FontDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return f;
+    return dialog.choice();
 }
 
 void QtPlatform::playSound(const QString &path)

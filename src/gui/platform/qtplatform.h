@@ -22,7 +22,7 @@ public:
                 int defaultButton) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QString folder(QWidget *parent, const QString &caption, const QString &dir) override;
-    std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
+    std::optional<TextFont> font(QWidget *parent, const TextFont &initial) override;
     void playSound(const QString &path) override;
     bool openUrl(const QUrl &url) override;
     void showHelp(int topic) override;
