@@ -1,12 +1,17 @@
 // yarrowind-cli journal create, count, generate and stats, run as a separate process.
+#include "divination/hexagram.h"
 #include "journal/journal.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <map>
 
 using namespace yw;
 
@@ -46,6 +51,132 @@ JournalRecord rec(const QDate &date, const QTime &time, const QString &user, int
     return r;
 }
 
+// --- What the program writes, by hand ------------------------------------------------------
+
+struct InterpretationRule {
+    QString name;
+    bool majority;   // the casting variant the interpretation brings
+    bool manualMark; // the manual entry window's warning box can be ticked
+};
+const QList<InterpretationRule> &interpretationRules()
+{
+    static const QList<InterpretationRule> rules = {
+        {QStringLiteral("Западный вариант Ирмы Кольден"), true, true},
+        {QStringLiteral("Канонический текст"), false, false},
+        {QStringLiteral("Адаптированный китайский вариант (Л.М. Вернов)"), false, false},
+        {QStringLiteral("Павел Ронин \"Книга сказочных перемен\""), true, true},
+    };
+    return rules;
+}
+
+struct MethodRule {
+    QString name;
+    bool computed;         // Xiantian and numerological: one moving line under the weighted variant
+    bool questionWithDate; // the numerological method keeps the panel's date with the question
+};
+const QList<MethodRule> &windowMethods()
+{
+    static const QList<MethodRule> rules = {
+        {QStringLiteral("Метод 3 монет"), false, false},
+        {QStringLiteral("Метод 3 игральных костей"), false, false},
+        {QStringLiteral("Метод Сяньтянь"), true, false},
+        {QStringLiteral("Нумерологический метод"), true, true},
+    };
+    return rules;
+}
+
+const QStringList &manualMethods()
+{
+    static const QStringList names = {
+        QStringLiteral("Метод 3 монет"),
+        QStringLiteral("Метод 3 игральных костей"),
+        QStringLiteral("Метод 50 стеблей тысячелистника"),
+        QStringLiteral("Метод Сяньтань"),
+        QStringLiteral("Нумерологический метод"),
+        QStringLiteral("Метод расчета по григорианскому календарю"),
+        QStringLiteral("Метод расчета по китайскому лунному календарю"),
+    };
+    return names;
+}
+
+// Trigram numbers of the two computed methods by their bits, top line first.
+int trigramNumber(const QString &bits)
+{
+    static const std::map<QString, int> numbers = {
+        {QStringLiteral("111"), 1}, {QStringLiteral("011"), 2}, {QStringLiteral("101"), 3}, {QStringLiteral("001"), 4},
+        {QStringLiteral("110"), 5}, {QStringLiteral("010"), 6}, {QStringLiteral("100"), 7}, {QStringLiteral("000"), 8}};
+    return numbers.at(bits);
+}
+
+bool isWarningNumber(int n)
+{
+    return n == 3 || n == 29 || n == 39 || n == 47;
+}
+
+// Why the program could not have written the record; empty when it could.
+QString whyImpossible(const JournalRecord &r)
+{
+    QString bits, youngBits; // top line first
+    int moving = 0, movingLine = 0;
+    for (int k = 6; k >= 1; --k) {
+        const QString v = r.go[size_t(k - 1)];
+        if (v != u"6" && v != u"7" && v != u"8" && v != u"9")
+            return QStringLiteral("line %1 is \"%2\"").arg(k).arg(v);
+        bits += v == u"7" || v == u"9" ? u'1' : u'0';
+        youngBits += v == u"7" || v == u"6" ? u'1' : u'0';
+        if (v == u"6" || v == u"9") {
+            ++moving;
+            movingLine = k;
+        }
+    }
+    if (r.geksagrammaOld != hex::kingWenNumber(bits).toInt())
+        return QStringLiteral("old hexagram %1 for the lines %2").arg(r.geksagrammaOld).arg(bits);
+    if (r.geksagrammaYou != hex::kingWenNumber(youngBits).toInt())
+        return QStringLiteral("young hexagram %1 for the lines %2").arg(r.geksagrammaYou).arg(youngBits);
+    if (r.userName.trimmed().isEmpty() || r.question.trimmed().isEmpty())
+        return QStringLiteral("blank user or question");
+    const auto interpretation = std::find_if(interpretationRules().begin(), interpretationRules().end(),
+                                             [&](const InterpretationRule &i) { return i.name == r.interpretation; });
+    if (interpretation == interpretationRules().end())
+        return QStringLiteral("interpretation \"%1\"").arg(r.interpretation);
+
+    if (r.principle == kPrincipleManual) {
+        if (!manualMethods().contains(r.method))
+            return QStringLiteral("manual method \"%1\"").arg(r.method);
+        if (r.attention == u"!" && !interpretation->manualMark)
+            return QStringLiteral("warning mark the manual window does not allow");
+        if (r.attention != u"!" && !r.attention.isEmpty())
+            return QStringLiteral("attention \"%1\"").arg(r.attention);
+        return {};
+    }
+    if (r.principle != kPrincipleProgram)
+        return QStringLiteral("principle \"%1\"").arg(r.principle);
+    const auto method = std::find_if(windowMethods().begin(), windowMethods().end(),
+                                     [&](const MethodRule &m) { return m.name == r.method; });
+    if (method == windowMethods().end())
+        return QStringLiteral("method \"%1\" with the principle of the divination window").arg(r.method);
+    if (interpretation->majority) {
+        if (moving != 0)
+            return QStringLiteral("moving lines under the majority variant");
+        if (r.attention != (isWarningNumber(r.geksagrammaOld) ? u"!" : u""))
+            return QStringLiteral("attention \"%1\" for hexagram %2").arg(r.attention).arg(r.geksagrammaOld);
+    } else {
+        if (!r.attention.isEmpty())
+            return QStringLiteral("attention under the weighted variant");
+        // One moving line, from the same total as the lower trigram: both have its parity.
+        if (method->computed && moving != 1)
+            return QStringLiteral("%1 moving lines from a computed method").arg(moving);
+        if (method->computed && movingLine % 2 != trigramNumber(bits.mid(3)) % 2)
+            return QStringLiteral("moving line %1 with lower trigram %2").arg(movingLine).arg(bits.mid(3));
+    }
+    static const QRegularExpression withDate(
+        QStringLiteral("^.+ \\((\\d\\d\\.00 - \\d\\d\\.00), ([1-9]|[12]\\d|3[01]) "
+                       "(Январь|Февраль|Март|Апрель|Май|Июнь|Июль|Август|Сентябрь|Октябрь|Ноябрь|Декабрь) \\d{4}\\)$"));
+    if (method->questionWithDate && !withDate.match(r.question).hasMatch())
+        return QStringLiteral("numerological question without its date");
+    return {};
+}
+
 } // namespace
 
 class TstCliJournal : public QObject {
@@ -59,6 +190,7 @@ private slots:
     void rangeStartAfterEnd();
     void printsJson_data();
     void printsJson();
+    void generatedRecordsAreThePrograms();
 
 private:
     QTemporaryDir m_dir;
@@ -203,6 +335,48 @@ void TstCliJournal::printsJson()
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QVERIFY(doc.isObject());
     QVERIFY(!doc.object().isEmpty());
+}
+
+// Demonstration and benchmark journals hold only records the program itself could have written.
+void TstCliJournal::generatedRecordsAreThePrograms()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(u"generated.db"_qs);
+    QCOMPARE(cli({u"journal"_qs, u"create"_qs, u"--db"_qs, db}).code, 0);
+    const Run r =
+        cli({u"journal"_qs, u"generate"_qs, u"--db"_qs, db, u"--records"_qs, u"4000"_qs, u"--seed"_qs, u"20090131"_qs});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+
+    Journal journal;
+    QVERIFY(journal.open(db));
+    QCOMPARE(journal.count(), 4000);
+    // Every kind of record turns up, so the rules above were put to the test.
+    std::map<QString, int> seen;
+    journal.forEach({}, [&](const JournalRecord &rec) {
+        const QString why = whyImpossible(rec);
+        if (!why.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("record %1 (%2, %3, %4): %5")
+                                        .arg(rec.id)
+                                        .arg(rec.method, rec.interpretation, rec.principle, why)),
+                         __FILE__, __LINE__);
+            return false;
+        }
+        ++seen[rec.principle + u' ' + rec.method + u' ' + rec.interpretation];
+        if (rec.attention == u"!")
+            ++seen[rec.principle + u" !"_qs];
+        return true;
+    });
+    if (QTest::currentTestFailed())
+        return;
+    for (const MethodRule &m : windowMethods())
+        for (const InterpretationRule &i : interpretationRules())
+            QVERIFY2(seen[kPrincipleProgram + u' ' + m.name + u' ' + i.name] > 0, qPrintable(m.name + u' ' + i.name));
+    QVERIFY(seen[kPrincipleProgram + u" !"_qs] > 0);
+    int manual = 0;
+    for (const QString &m : manualMethods())
+        for (const InterpretationRule &i : interpretationRules())
+            manual += seen[kPrincipleManual + u' ' + m + u' ' + i.name];
+    QVERIFY(manual > 0);
 }
 
 QTEST_GUILESS_MAIN(TstCliJournal)

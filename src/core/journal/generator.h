@@ -6,9 +6,14 @@
 
 namespace yw {
 
-// Plausible journal records for tests and benchmarks: both principles, the four interpretation
-// names, several users (one with an apostrophe), dates over many years, and line values that
-// give the stored hexagram numbers. The same seed gives the same records.
+// Journal records for tests, demonstrations and benchmarks, each one the program itself could
+// have written. Divinations ("Программный расчет") are cast by the divination window's own
+// methods under the casting variant of the interpretation named in the record: coins and dice
+// throw by the window's random source, Xiantian and the numerological method compute from the
+// record's date and hour. Manual entries ("Ручной ввод") carry the manual entry window's
+// methods, lines as a person might enter them and the warning mark that window sets by itself.
+// Several users (one with an apostrophe), dates over many years. The same seed gives the same
+// records.
 class JournalGenerator {
 public:
     explicit JournalGenerator(quint32 seed = 1);
@@ -17,6 +22,8 @@ public:
     static QStringList userNames();
 
 private:
+    int pick(int n);
+
     std::mt19937 m_random;
 };
 
