@@ -51,7 +51,7 @@ public:
     }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString folder(QWidget *, const QString &, const QString &) override { return {}; }
-    std::optional<QFont> font(QWidget *, const QFont &) override { return std::nullopt; }
+    std::optional<yw::TextFont> font(QWidget *, const yw::TextFont &) override { return std::nullopt; }
     void playSound(const QString &) override {}
     bool openUrl(const QUrl &) override { return false; }
     void showHelp(int) override {}
@@ -212,11 +212,7 @@ void BM_Statistics(benchmark::State &state)
     qsizetype rows = 0;
     for (auto _ : state) {
         const auto table = journal.statistics(s.which, s.filter, s.from, s.to);
-        if (!table) {
-            state.SkipWithError("statement failed");
-            return;
-        }
-        rows = table->rowCount();
+        rows = table.rowCount();
     }
     state.SetLabel(s.name);
     state.counters["rows"] = double(rows);

@@ -146,7 +146,7 @@ void TstCliDivination::section()
     const Run missing = cli({u"section"_qs, u"--file"_qs, u"None.dat"_qs, u"--key"_qs, u"[%01]"_qs, u"--text-dir"_qs,
                              env.file(u"Text"_qs)});
     QCOMPARE(missing.code, 2);
-    QVERIFY(missing.err.contains("File not found"));
+    QVERIFY(missing.err.contains("Файл не найден"));
 }
 
 void TstCliDivination::sectionEmptyOrMissing_data()

@@ -234,7 +234,7 @@ void TstDiagrams::missingInterpretationFile()
     QFile::remove(env.file(QStringLiteral("Text/CCanon.dat")));
     f.IntDiag1FlatComboBox->setCurrentIndex(1);
     QCOMPARE(env.platform.messages.size(), 1);
-    QVERIFY(env.platform.messages.first().text.startsWith(QStringLiteral("File not found")));
+    QVERIFY(env.platform.messages.first().text.startsWith(QStringLiteral("Файл не найден")));
     QVERIFY(f.Diag1FlatMemo->toPlainText().isEmpty());
     // A later click on another number keeps the previous pictures while the read fails.
     QTest::mouseClick(cell(f, QStringLiteral("23")), Qt::LeftButton);
@@ -320,7 +320,7 @@ void TstDiagrams::guaSignsChangeAndMissingFile()
     QFile::remove(env.file(QStringLiteral("Text/Gua.dat")));
     f.TrigramFlatComboBox->setCurrentIndex(5);
     QCOMPARE(env.platform.messages.size(), 1);
-    QVERIFY(env.platform.messages.first().text.startsWith(QStringLiteral("File not found")));
+    QVERIFY(env.platform.messages.first().text.startsWith(QStringLiteral("Файл не найден")));
     QVERIFY(f.GuaFlatMemo->toPlainText().isEmpty());
 
     QTest::mouseClick(f.HelpFlatSpeedButton, Qt::LeftButton);

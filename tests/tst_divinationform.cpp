@@ -555,7 +555,7 @@ void TstDivinationForm::missingInterpretationFileStillEnds()
     TICningForm *f = fx.open();
     fx.cast(u"777777"_qs, CastVariant::Majority);
     QCOMPARE(fx.env.platform.messages.size(), 1);
-    QVERIFY(fx.env.platform.messages[0].text.startsWith(u"File not found"_qs));
+    QVERIFY(fx.env.platform.messages[0].text.startsWith(u"Файл не найден"_qs));
     QCOMPARE(f->IntrpretFlatMemo->toPlainText(), QString());
     QVERIFY(f->CloseFlatButton->isEnabled());
     QCOMPARE(fx.env.platform.sounds.last(), u"galaxy.wav"_qs);

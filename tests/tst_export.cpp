@@ -253,7 +253,7 @@ void TstExport::failureLeavesOldFile()
         xlsx::writeWorkbook(o, sourceOf({record(1, QStringLiteral("U"), QStringLiteral("Q"), 1, 1)}));
         QFAIL("the export reported success");
     } catch (const Error &e) {
-        QVERIFY2(e.text().startsWith(QStringLiteral("Unable to write to ")), qPrintable(e.text()));
+        QVERIFY2(e.text().startsWith(QStringLiteral("Не удается записать файл ")), qPrintable(e.text()));
         QVERIFY2(e.text().contains(QStringLiteral("out.xlsx")) || e.text().contains(QStringLiteral("sub")),
                  qPrintable(e.text()));
     }

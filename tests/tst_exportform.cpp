@@ -258,7 +258,7 @@ void TstExportForm::failedExportGivesWindowBack()
     f.SaveToFileFlatEdit->setText(fx.env.file(QStringLiteral("no-such-folder/")));
     QTest::mouseClick(f.ExportFlatButton, Qt::LeftButton);
     QCOMPARE(fx.env.platform.messages.size(), 1);
-    QVERIFY2(fx.env.platform.messages.first().text.startsWith(QStringLiteral("Unable to write to ")),
+    QVERIFY2(fx.env.platform.messages.first().text.startsWith(QStringLiteral("Не удается записать файл ")),
              qPrintable(fx.env.platform.messages.first().text));
     QVERIFY(fx.env.platform.messages.first().text.contains(QStringLiteral("ExportBase_11_12_2026.xlsx")));
     // Every control is usable again, so the user can pick another folder or close the window.

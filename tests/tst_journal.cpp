@@ -18,7 +18,11 @@
 
 #include <map>
 
+#include "export/workbook.h"
+#include "support/journalfaults.h"
 #include "support/records.h"
+
+#include <thread>
 
 using namespace yw;
 
@@ -102,6 +106,16 @@ private slots:
     void templateFromTheBuildOpens();
     void killedWhileAppending_data();
     void killedWhileAppending();
+    void readOnlyJournalIsBrowsedNotChanged_data();
+    void readOnlyJournalIsBrowsedNotChanged();
+    void busyJournalIsNotDamaged();
+    void appendWaitsForAReader();
+    void damagedPagesFailEveryRead_data();
+    void damagedPagesFailEveryRead();
+    void exportStoppedByADamagedPage();
+    void noStaleRollbackJournalUnderANewFile_data();
+    void noStaleRollbackJournalUnderANewFile();
+    void cliExitStatusForFaults();
     void cliStatsAndCount();
 
 private:
@@ -239,8 +253,6 @@ void TestJournal::openFailures_data()
     QTest::newRow("other key") << "other key" << int(JournalFailure::NotDatabase);
     QTest::newRow("no journal tables") << "no tables" << int(JournalFailure::WrongSchema);
     QTest::newRow("folder") << "folder" << int(JournalFailure::Missing);
-    QTest::newRow("read-only file") << "read-only file" << int(JournalFailure::ReadOnlyFile);
-    QTest::newRow("read-only folder") << "read-only folder" << int(JournalFailure::ReadOnlyFolder);
 }
 
 void TestJournal::openFailures()
@@ -280,16 +292,6 @@ void TestJournal::openFailures()
         keyed(Journal::textBase(Journal::storedPassword()), false);
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
-    else if (kind == QLatin1String("read-only file")) {
-        path = newJournal(QStringLiteral("ro.db"));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
-    } else if (kind == QLatin1String("read-only folder")) {
-        const QString sub = dir.filePath(QStringLiteral("locked"));
-        QDir().mkpath(sub);
-        path = sub + QStringLiteral("/ibase.db");
-        QVERIFY(Journal::create(path));
-        QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
-    }
     const FileState before = stateOf(path);
 
     Journal journal;
@@ -306,12 +308,6 @@ void TestJournal::openFailures()
     if (kind == QLatin1String("missing"))
         QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
-
-    if (kind.startsWith(QLatin1String("read-only"))) {
-        QFile::setPermissions(QFileInfo(path).absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(journal.open(path));
-    }
 }
 
 void TestJournal::filterCountsWithBoundValues_data()
@@ -447,18 +443,17 @@ void TestJournal::statisticsMatchARecount()
     QVERIFY(!expected.empty());
 
     const auto table = journal.statistics(JournalStatistics(which), {field, value}, {}, {});
-    QVERIFY(table);
-    QCOMPARE(table->columns,
+    QCOMPARE(table.columns,
              (QStringList{QStringLiteral("Пользователь"),
                           old ? QStringLiteral("Старая Гексаграмма") : QStringLiteral("Молодая Гексаграмма"),
                           QStringLiteral("Attention")}));
-    QCOMPARE(table->rowCount(), qsizetype(expected.size()));
+    QCOMPARE(table.rowCount(), qsizetype(expected.size()));
     // Grouped rows come in the engine's order (by user, then number); every count matches.
     auto it = expected.begin();
-    for (qsizetype r = 0; r < table->rowCount(); ++r, ++it) {
-        QCOMPARE(table->cell(r, 0), it->first.first);
-        QCOMPARE(table->cell(r, 1), QString::number(it->first.second));
-        QCOMPARE(table->cell(r, 2), QString::number(it->second));
+    for (qsizetype r = 0; r < table.rowCount(); ++r, ++it) {
+        QCOMPARE(table.cell(r, 0), it->first.first);
+        QCOMPARE(table.cell(r, 1), QString::number(it->first.second));
+        QCOMPARE(table.cell(r, 2), QString::number(it->second));
     }
 }
 
@@ -476,20 +471,17 @@ void TestJournal::dateRangeIncludesBothEnds()
     }));
     auto table = journal.statistics(JournalStatistics::DateRange, {}, QStringLiteral("31.01.2009"),
                                     QStringLiteral("28.02.2009"));
-    QVERIFY(table);
-    QCOMPARE(table->columns,
-             (QStringList{QStringLiteral("Пользователь"), QStringLiteral("Дата"), QStringLiteral("Старая Гексаграмма"),
-                          QStringLiteral("Молодая Гексаграмма")}));
-    QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(table->row(0), (QStringList{QStringLiteral("O'Brien"), QStringLiteral("31.01.2009"), QStringLiteral("3"),
-                                         QStringLiteral("4")}));
-    QCOMPARE(table->row(2).at(1), QStringLiteral("28.02.2009"));
+    QCOMPARE(table.columns, (QStringList{QStringLiteral("Пользователь"), QStringLiteral("Дата"),
+                                         QStringLiteral("Старая Гексаграмма"), QStringLiteral("Молодая Гексаграмма")}));
+    QCOMPARE(table.rowCount(), 3);
+    QCOMPARE(table.row(0), (QStringList{QStringLiteral("O'Brien"), QStringLiteral("31.01.2009"), QStringLiteral("3"),
+                                        QStringLiteral("4")}));
+    QCOMPARE(table.row(2).at(1), QStringLiteral("28.02.2009"));
 
     table = journal.statistics(JournalStatistics::DateRange, {QStringLiteral("UserName"), QStringLiteral("O'Brien")},
                                QStringLiteral("31.01.2009"), QStringLiteral("28.02.2009"));
-    QVERIFY(table);
-    QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->cell(1, 2), QStringLiteral("7"));
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(table.cell(1, 2), QStringLiteral("7"));
 }
 
 void TestJournal::badPeriodGivesNoRows()
@@ -500,11 +492,10 @@ void TestJournal::badPeriodGivesNoRows()
     QVERIFY(journal.append(sampleRecord(QStringLiteral("x"), 1, 1, QDate(2009, 1, 30))));
     const auto table = journal.statistics(JournalStatistics::DateRange, {}, QStringLiteral("31.02.2009"),
                                           QStringLiteral("01.01.2010"));
-    QVERIFY(table);
-    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(table.rowCount(), 0);
     // A closed journal rejects the statement.
     journal.close();
-    QVERIFY(!journal.statistics(JournalStatistics::OldCounts, {}, {}, {}));
+    QVERIFY_THROWS_EXCEPTION(Error, journal.statistics(JournalStatistics::OldCounts, {}, {}, {}));
 }
 
 void TestJournal::removeAndIdsWithGaps()
@@ -746,3 +737,269 @@ void TestJournal::cliStatsAndCount()
 
 QTEST_GUILESS_MAIN(TestJournal)
 #include "tst_journal.moc"
+
+void TestJournal::readOnlyJournalIsBrowsedNotChanged_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file without write permission") << false;
+    QTest::newRow("folder without write permission") << true;
+}
+
+void TestJournal::readOnlyJournalIsBrowsedNotChanged()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString sub = dir.filePath(QStringLiteral("locked"));
+    QDir().mkpath(sub);
+    const QString path = sub + QStringLiteral("/ibase.db");
+    {
+        QVERIFY(Journal::create(path));
+        Journal j;
+        QVERIFY(j.open(path));
+        QVERIFY(j.appendAll({sampleRecord(QStringLiteral("Анна"), 1, 2, QDate(2009, 1, 1)),
+                             sampleRecord(QStringLiteral("Борис"), 3, 4, QDate(2009, 1, 2), kPrincipleManual)}));
+    }
+    if (folder)
+        QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+    else
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+    const FileState before = stateOf(path);
+
+    Journal journal;
+    JournalFailure why = JournalFailure::Engine;
+    QVERIFY(journal.open(path, &why));
+    QCOMPARE(int(why), int(JournalFailure::None));
+    QVERIFY(journal.isReadOnly());
+    // Everything that reads works.
+    QCOMPARE(journal.count(), 2);
+    QCOMPARE(journal.distinctValues(QStringLiteral("UserName")),
+             (QStringList{QStringLiteral("Анна"), QStringLiteral("Борис")}));
+    QCOMPARE(journal.statistics(JournalStatistics::OldCounts, {}, {}, {}).rowCount(), 2);
+    // Every writer refuses, names the file and changes nothing.
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QString error;
+    QVERIFY(!journal.append(sampleRecord(QStringLiteral("x"), 1, 1, QDate(2010, 1, 1)), &error));
+    QVERIFY2(error.contains(QStringLiteral("только для чтения")) && error.contains(native), qPrintable(error));
+    QCOMPARE(int(journal.lastFailureKind()), int(ErrorKind::ReadOnly));
+    error.clear();
+    QVERIFY(!journal.remove(2, &error));
+    QVERIFY2(error.contains(native), qPrintable(error));
+    for (const auto &write :
+         {std::function<void()>([&] { journal.clear(); }), std::function<void()>([&] { journal.compact(); })}) {
+        try {
+            write();
+            QFAIL("a read-only journal was written");
+        } catch (const Error &e) {
+            QCOMPARE(int(e.kind()), int(ErrorKind::ReadOnly));
+            QVERIFY2(e.text().contains(native), qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(journal.count(), 2);
+    journal.close();
+    QCOMPARE(stateOf(path), before);
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestJournal::busyJournalIsNotDamaged()
+{
+    const QString path = newJournal(QStringLiteral("busy.db"));
+    Journal::setBusyTimeout(150);
+    {
+        faults::OtherProgram other(path);
+        QVERIFY(other.lock());
+        Journal journal;
+        JournalFailure why = JournalFailure::None;
+        QString error;
+        QVERIFY(!journal.open(path, &why, &error));
+        QCOMPARE(int(why), int(JournalFailure::Busy));
+        QVERIFY2(error.contains(QStringLiteral("другой программой")), qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("поврежден")));
+    }
+    {
+        // Opened first, then locked: a read fails as busy, never as an empty journal.
+        Journal journal;
+        QVERIFY(journal.open(path));
+        QVERIFY(journal.append(sampleRecord(QStringLiteral("x"), 1, 1, QDate(2009, 1, 1))));
+        faults::OtherProgram other(path);
+        QVERIFY(other.lock());
+        try {
+            journal.count();
+            QFAIL("a locked journal was counted");
+        } catch (const Error &e) {
+            QCOMPARE(int(e.kind()), int(ErrorKind::Busy));
+            QVERIFY2(e.text().contains(QStringLiteral("database is locked")), qPrintable(e.text()));
+            QVERIFY(e.text().contains(QDir::toNativeSeparators(path)));
+        }
+        QString error;
+        QVERIFY(!journal.append(sampleRecord(QStringLiteral("y"), 1, 1, QDate(2009, 1, 1)), &error));
+        QCOMPARE(int(journal.lastFailureKind()), int(ErrorKind::Busy));
+        other.release();
+        QCOMPARE(journal.count(), 1);
+    }
+    Journal::setBusyTimeout(5000);
+}
+
+void TestJournal::appendWaitsForAReader()
+{
+    const QString path = newJournal(QStringLiteral("reader.db"));
+    Journal journal;
+    QVERIFY(journal.open(path));
+    QVERIFY(journal.append(sampleRecord(QStringLiteral("a"), 1, 1, QDate(2009, 1, 1))));
+    // Another program reads for a moment; the append waits for it instead of failing.
+    faults::OtherProgram other(path);
+    QVERIFY(other.read());
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.release();
+    });
+    QString error;
+    const bool stored = journal.append(sampleRecord(QStringLiteral("b"), 2, 2, QDate(2009, 1, 2)), &error);
+    reader.join();
+    QVERIFY2(stored, qPrintable(error));
+    QCOMPARE(journal.count(), 2);
+}
+
+namespace {
+// A journal of n records whose pages from `from` on are damaged.
+QString damagedJournal(const QString &path, int n, double from)
+{
+    QFile::remove(path);
+    Journal::create(path);
+    {
+        Journal j;
+        j.open(path);
+        j.appendEach(n, [](qint64 i) {
+            return sampleRecord(QStringLiteral("u%1").arg(i % 7), int(i % 64) + 1, 1, QDate(2009, 1, 1).addDays(i));
+        });
+    }
+    const int pages = int(QFileInfo(path).size() / 4096);
+    faults::damagePages(path, std::max(2, int(pages * from)));
+    return path;
+}
+} // namespace
+
+void TestJournal::damagedPagesFailEveryRead_data()
+{
+    QTest::addColumn<QString>("reader");
+    for (const char *r : {"count", "filtered count", "forEach", "ids", "idRange", "recordsBetween", "distinctValues",
+                          "userNames", "statistics"})
+        QTest::newRow(r) << QString::fromLatin1(r);
+}
+
+void TestJournal::damagedPagesFailEveryRead()
+{
+    QFETCH(QString, reader);
+    const QString path = damagedJournal(m_dir.filePath(QStringLiteral("damaged.db")), 500, 0.0);
+    Journal journal;
+    QVERIFY(journal.open(path)); // the first page is whole
+    const JournalFilter filter{QStringLiteral("UserName"), QStringLiteral("u1")};
+    const QMap<QString, std::function<void()>> readers = {
+        {QStringLiteral("count"), [&] { journal.count(); }},
+        {QStringLiteral("filtered count"), [&] { journal.count(filter); }},
+        {QStringLiteral("forEach"), [&] { journal.forEach({}, [](const JournalRecord &) { return true; }); }},
+        {QStringLiteral("ids"), [&] { journal.ids(filter); }},
+        {QStringLiteral("idRange"), [&] { journal.idRange(); }},
+        {QStringLiteral("recordsBetween"), [&] { journal.recordsBetween(1, 500); }},
+        {QStringLiteral("distinctValues"), [&] { journal.distinctValues(QStringLiteral("DateVar")); }},
+        {QStringLiteral("userNames"), [&] { journal.userNames(); }},
+        {QStringLiteral("statistics"), [&] { journal.statistics(JournalStatistics::OldCounts, {}, {}, {}); }},
+    };
+    try {
+        readers[reader]();
+        QFAIL("a damaged journal was read as if whole");
+    } catch (const Error &e) {
+        QCOMPARE(int(e.kind()), int(ErrorKind::Damaged));
+        QVERIFY2(e.text().startsWith(QStringLiteral("Файл журнала поврежден.")), qPrintable(e.text()));
+        QVERIFY(e.text().contains(QDir::toNativeSeparators(path)));
+    }
+}
+
+void TestJournal::exportStoppedByADamagedPage()
+{
+    const QString path = damagedJournal(m_dir.filePath(QStringLiteral("halfdamaged.db")), 10000, 0.7);
+    const QString out = m_dir.filePath(QStringLiteral("report.xlsx"));
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the workbook of yesterday");
+    }
+    Journal journal;
+    QVERIFY(journal.open(path));
+    xlsx::WorkbookOptions options;
+    options.fileName = out;
+    qint64 written = 0;
+    try {
+        xlsx::writeWorkbook(options, journal, {}, [&](qint64 n) { written = n; });
+        QFAIL("a partial export was reported as done");
+    } catch (const Error &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("выгружено записей — %1").arg(written)), qPrintable(e.text()));
+    }
+    QVERIFY(written > 0 && written < 10000);
+    QCOMPARE(stateOf(out).bytes, QByteArray("the workbook of yesterday"));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("report.xlsx.*")}, QDir::Files), QStringList());
+
+    // The command line says the same and exits 1.
+    QProcess cli;
+    cli.start(QStringLiteral(YW_CLI_PATH), {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--db"),
+                                            path, QStringLiteral("--out"), out});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("выгружено записей —")));
+    QCOMPARE(stateOf(out).bytes, QByteArray("the workbook of yesterday"));
+}
+
+void TestJournal::noStaleRollbackJournalUnderANewFile_data()
+{
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::newRow("the template copied over the old file") << true;
+    QTest::newRow("a new file where only the journal is left") << false;
+}
+
+void TestJournal::noStaleRollbackJournalUnderANewFile()
+{
+    QFETCH(bool, fromTemplate);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ibase.db"));
+    QVERIFY(Journal::create(path));
+    QVERIFY(faults::plantCrashState(path));
+    QVERIFY(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+
+    if (fromTemplate) {
+        QVERIFY(Journal::copyTemplate(QStringLiteral(YW_PROGRAM_DIR "/ibase.thb"), path));
+    } else {
+        QFile::remove(path);
+        QVERIFY(Journal::create(path));
+    }
+    // The new file opens as the empty journal it is, and stays one.
+    Journal journal;
+    QVERIFY(journal.open(path));
+    QCOMPARE(journal.count(), 0);
+    QVERIFY(journal.append(sampleRecord(QStringLiteral("новая"), 1, 1, QDate(2026, 1, 1))));
+    QCOMPARE(journal.count(), 1);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+}
+
+void TestJournal::cliExitStatusForFaults()
+{
+    auto run = [](const QStringList &args, QString *err = nullptr) {
+        QProcess p;
+        p.start(QStringLiteral(YW_CLI_PATH), args);
+        p.waitForFinished(60000);
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    const QString damaged = damagedJournal(m_dir.filePath(QStringLiteral("clidamaged.db")), 500, 0.0);
+    QString err;
+    QCOMPARE(run({QStringLiteral("journal"), QStringLiteral("count"), QStringLiteral("--db"), damaged}, &err), 2);
+    QVERIFY2(err.contains(QStringLiteral("поврежден")), qPrintable(err));
+
+    const QString busy = newJournal(QStringLiteral("clibusy.db"));
+    faults::OtherProgram other(busy);
+    QVERIFY(other.lock());
+    QCOMPARE(run({QStringLiteral("journal"), QStringLiteral("count"), QStringLiteral("--db"), busy}, &err), 3);
+    QVERIFY2(err.contains(QStringLiteral("другой программой")), qPrintable(err));
+    other.release();
+    QCOMPARE(run({QStringLiteral("journal"), QStringLiteral("count"), QStringLiteral("--db"), busy}), 0);
+}

@@ -346,7 +346,7 @@ void TstPreviewForm::missingCard()
     v.ShowFlatSpinEditInteger->setValue(2);
     QCOMPARE(env.platform.messages.size(), 1);
     QCOMPARE(env.platform.messages.first().text,
-             QStringLiteral("Cannot open file ") + QDir::toNativeSeparators(env.file(QStringLiteral("card/s02.jpg"))));
+             QStringLiteral("Не удается открыть файл ") + QDir::toNativeSeparators(env.file(QStringLiteral("card/s02.jpg"))));
     // The window keeps showing hexagram 1, the field shows 2 and the line code is already 2's.
     QCOMPARE(v.state(), QStringLiteral("01_777777_IKolde.dat"));
     QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Кольден 01"));
@@ -364,7 +364,7 @@ void TstPreviewForm::missingInterpretationFile()
     QFile::remove(env.file(QStringLiteral("Text/CCanon.dat")));
     v.IntPreviewFlatComboBox->setCurrentIndex(1);
     QCOMPARE(env.platform.messages.size(), 1);
-    QVERIFY(env.platform.messages.first().text.startsWith(QStringLiteral("File not found")));
+    QVERIFY(env.platform.messages.first().text.startsWith(QStringLiteral("Файл не найден")));
     QVERIFY(v.PreviewFlatMemo->toPlainText().isEmpty());
     QCOMPARE(drawnLines(v), QStringLiteral("333333"));
 }

@@ -146,7 +146,7 @@ void TstTexts::missingFileFails()
         InterKey(QStringLiteral("[%01]"), QStringLiteral("IKolde.dat"), textDirOf(env.ctx.programDir));
         QFAIL("a missing file must fail");
     } catch (const Error &e) {
-        QVERIFY2(e.text().startsWith(QStringLiteral("File not found")), qPrintable(e.text()));
+        QVERIFY2(e.text().startsWith(QStringLiteral("Файл не найден")), qPrintable(e.text()));
         QVERIFY(e.text().contains(QStringLiteral("IKolde.dat")));
     }
 }

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace yw {
+class Error;
+}
+
 namespace yw::cli {
 
 // A command of yarrowind-cli. Each command file registers itself with a static Registration.
@@ -23,6 +27,11 @@ const QList<Command> &commands();
 
 // Exit status 2 with the message on standard error.
 int fail(const QString &message);
+// The exit status of a command line call: 0 done, 1 a failure while working (an export that
+// stopped), 2 bad input or a damaged file, 3 a journal held by another program.
+enum ExitStatus : int { Done = 0, Failed = 1, BadInput = 2, Busy = 3 };
+// The message on standard error, with the status the error's kind calls for.
+int failWith(const Error &error, int otherwise = BadInput);
 void printJson(const QJsonObject &object);
 void printJson(const QJsonArray &array);
 void printLine(const QString &line);

@@ -26,8 +26,11 @@ int openJournal(const Options &o, Journal &journal)
     if (!o.has(QStringLiteral("db")) || o.value(QStringLiteral("db")).isEmpty())
         return fail(QStringLiteral("journal needs --db PATH"));
     QString error;
-    if (!journal.open(o.value(QStringLiteral("db")), nullptr, &error))
-        return fail(QStringLiteral("cannot open %1: %2").arg(o.value(QStringLiteral("db")), error));
+    JournalFailure why = JournalFailure::None;
+    if (!journal.open(o.value(QStringLiteral("db")), &why, &error)) {
+        const int rc = fail(QStringLiteral("не удается открыть %1: %2").arg(o.value(QStringLiteral("db")), error));
+        return why == JournalFailure::Busy ? int(Busy) : rc;
+    }
     return 0;
 }
 
@@ -133,15 +136,12 @@ int stats(const Options &o)
     Journal journal;
     if (int rc = openJournal(o, journal))
         return rc;
-    QString error;
-    const auto table = journal.statistics(which, filter, from, to, &error);
-    if (!table)
-        return fail(QStringLiteral("the statement failed: %1").arg(error));
+    const JournalTable table = journal.statistics(which, filter, from, to);
     QJsonObject out;
-    out[QStringLiteral("columns")] = QJsonArray::fromStringList(table->columns);
+    out[QStringLiteral("columns")] = QJsonArray::fromStringList(table.columns);
     QJsonArray rows;
-    for (qsizetype r = 0; r < table->rowCount(); ++r)
-        rows.append(QJsonArray::fromStringList(table->row(r)));
+    for (qsizetype r = 0; r < table.rowCount(); ++r)
+        rows.append(QJsonArray::fromStringList(table.row(r)));
     out[QStringLiteral("rows")] = rows;
     printJson(out);
     return 0;

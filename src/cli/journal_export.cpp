@@ -40,8 +40,11 @@ int runJournalExport(const QStringList &args)
 
     Journal journal;
     QString error;
-    if (!journal.open(db, nullptr, &error))
-        return fail(QStringLiteral("cannot open %1: %2").arg(db, error));
+    JournalFailure why = JournalFailure::None;
+    if (!journal.open(db, &why, &error)) {
+        const int rc = fail(QStringLiteral("не удается открыть %1: %2").arg(db, error));
+        return why == JournalFailure::Busy ? int(Busy) : rc;
+    }
 
     xlsx::WorkbookOptions options;
     options.fileName = out;
@@ -54,15 +57,26 @@ int runJournalExport(const QStringList &args)
         options.headingLines = {header};
     if (!footer.trimmed().isEmpty())
         options.signatureLines = {footer};
+    // A failure during the walk over the records is a failure while working (status 1); one
+    // before it, such as a folder that is not there, is bad input.
+    bool walking = false;
+    const xlsx::RecordSource source = [&](const std::function<bool(const JournalRecord &)> &visit) {
+        walking = true;
+        journal.forEach(filter, visit);
+    };
     try {
-        const qint64 written = xlsx::writeWorkbook(options, journal, filter);
+        const qint64 written = xlsx::writeWorkbook(options, source);
         QJsonObject result;
         result[QStringLiteral("file")] = QFileInfo(out).absoluteFilePath();
         result[QStringLiteral("records")] = written;
         printJson(result);
         return 0;
     } catch (const Error &e) {
-        return fail(e.text());
+        // The workbook was not put in place; the message says how far the walk got.
+        if (e.kind() == ErrorKind::Busy || !walking)
+            return failWith(e);
+        fail(e.text());
+        return Failed;
     }
 }
 

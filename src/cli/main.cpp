@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "app/error.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +41,18 @@ const QList<Command> &commands()
 int fail(const QString &message)
 {
     std::fprintf(stderr, "yarrowind-cli: %s\n", message.toUtf8().constData());
-    return 2;
+    return BadInput;
+}
+
+int failWith(const Error &error, int otherwise)
+{
+    fail(error.text());
+    switch (error.kind()) {
+    case ErrorKind::Busy: return Busy;
+    case ErrorKind::Damaged:
+    case ErrorKind::BadInput: return BadInput;
+    default: return otherwise;
+    }
 }
 
 void printLine(const QString &line)
@@ -94,8 +107,15 @@ int main(int argc, char **argv)
         return args.isEmpty() ? 2 : 0;
     }
     const QString name = args.takeFirst();
-    for (const yw::cli::Command &c : yw::cli::commands())
-        if (c.name == name)
+    for (const yw::cli::Command &c : yw::cli::commands()) {
+        if (c.name != name)
+            continue;
+        // A failed read deep inside a command (a damaged page, a lock) ends it here.
+        try {
             return c.run(args);
+        } catch (const yw::Error &e) {
+            return yw::cli::failWith(e);
+        }
+    }
     return yw::cli::fail(QStringLiteral("unknown command \"%1\"; see yarrowind-cli --help").arg(name));
 }

@@ -117,7 +117,7 @@ QDate computedSolarYearStart(int year)
     char serr[256] = {0};
     const double crossing = swe_solcross_ut(315.0, from, SEFLG_MOSEPH, serr);
     if (crossing < from)
-        throw Error(QStringLiteral("Solar term of %1 not found: %2").arg(year).arg(QString::fromLatin1(serr)));
+        throw Error(QStringLiteral("Не найдено начало весны %1 года (%2)").arg(year).arg(QString::fromLatin1(serr)));
     int y = 0, m = 0, d = 0;
     double hour = 0;
     swe_revjul(crossing + kBeijingOffsetDays, SE_GREG_CAL, &y, &m, &d, &hour);
@@ -150,13 +150,13 @@ const QStringList &YearEndDates()
 ChineseDate chineseDate(const QDate &date)
 {
     if (!date.isValid())
-        throw Error(QStringLiteral("Invalid date"));
+        throw Error(QStringLiteral("Неверная дата"));
     UErrorCode status = U_ZERO_ERROR;
     // The calendar works on whole days; noon UTC of the civil day keeps it clear of any boundary.
     std::unique_ptr<icu::Calendar> calendar(
         icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("zh_CN@calendar=chinese"), status));
     if (U_FAILURE(status) || !calendar)
-        throw Error(QStringLiteral("Chinese calendar unavailable: %1").arg(QString::fromLatin1(u_errorName(status))));
+        throw Error(QStringLiteral("Китайский календарь недоступен (%1)").arg(QString::fromLatin1(u_errorName(status))));
     const QDateTime noon(date, QTime(12, 0), Qt::UTC);
     calendar->setTime(UDate(noon.toMSecsSinceEpoch()), status);
     ChineseDate out;
@@ -165,7 +165,7 @@ ChineseDate chineseDate(const QDate &date)
     out.leapMonth = calendar->get(UCAL_IS_LEAP_MONTH, status) != 0;
     out.day = calendar->get(UCAL_DATE, status);
     if (U_FAILURE(status))
-        throw Error(QStringLiteral("Chinese calendar failed: %1").arg(QString::fromLatin1(u_errorName(status))));
+        throw Error(QStringLiteral("Ошибка расчета китайского календаря (%1)").arg(QString::fromLatin1(u_errorName(status))));
     out.animal = (out.cycleYear - 1) % 12;
     out.stem = (out.cycleYear - 1) % 10;
     return out;

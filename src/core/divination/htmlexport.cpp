@@ -54,7 +54,7 @@ QString writeHtmlPage(const QString &folder, const QString &name, const QStringL
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(joinCrLf(lines)) < 0 || !file.commit())
         throw Error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            QStringLiteral("Не удается создать файл «%1» (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
     return path;
 }
 

@@ -78,7 +78,9 @@ QStringList InterKey(const QString &key, const QString &fileName, const QString 
     const QString path = textDir + QLatin1Char('/') + fileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = file.exists() ? file.errorString() : QStringLiteral("File not found");
+        const QString reason = file.exists()
+                                   ? QStringLiteral("Не удается прочитать файл (%1)").arg(file.errorString())
+                                   : QStringLiteral("Файл не найден");
         throw Error(QStringLiteral("%1: %2").arg(reason, QDir::toNativeSeparators(path)));
     }
     return sectionOf(splitLines(fromCp1251(file.readAll())), key);

@@ -52,7 +52,7 @@ QString timeText(const QTime &t)
 
 QString fail(const QString &fileName, const QString &reason)
 {
-    return QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    return QStringLiteral("Не удается записать файл %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
 // Keeps the workbook and its temporary file together so every way out frees both.
@@ -120,7 +120,7 @@ private:
     void check(lxw_error error) const
     {
         if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
-            throw Error(fail(m_fileName, QStringLiteral("more rows than a worksheet can hold")));
+            throw Error(fail(m_fileName, QStringLiteral("на листе не помещается столько строк")));
         if (error != LXW_NO_ERROR)
             throw Error(fail(m_fileName, QString::fromUtf8(lxw_strerror(error))));
     }
@@ -286,10 +286,10 @@ qint64 writeWorkbook(const WorkbookOptions &options, const RecordSource &source,
 
     Book book(partial.fileName());
     if (!book.get())
-        throw Error(fail(target, QStringLiteral("out of memory")));
+        throw Error(fail(target, QStringLiteral("не хватает памяти")));
     lxw_worksheet *ws = workbook_add_worksheet(book.get(), "Report");
     if (!ws)
-        throw Error(fail(target, QStringLiteral("cannot add the worksheet")));
+        throw Error(fail(target, QStringLiteral("не удается добавить лист")));
 
     lxw_format *heading = workbook_add_format(book.get());
     format_set_bold(heading);
@@ -315,26 +315,36 @@ qint64 writeWorkbook(const WorkbookOptions &options, const RecordSource &source,
     ++row;
 
     qint64 written = 0;
-    source([&](const JournalRecord &r) {
-        sheet.number(row, 0, r.id, digits(r.id));
-        sheet.text(row, 1, dateText(r.date));
-        sheet.text(row, 2, timeText(r.time));
-        sheet.text(row, 3, conv(r.userName));
-        sheet.text(row, 4, conv(r.question));
-        sheet.number(row, 5, r.geksagrammaOld, digits(r.geksagrammaOld));
-        sheet.number(row, 6, r.geksagrammaYou, digits(r.geksagrammaYou));
-        for (int i = 0; i < 6; ++i)
-            sheet.text(row, 7 + i, r.go[static_cast<size_t>(i)]);
-        sheet.text(row, 13, conv(r.interpretation));
-        sheet.text(row, 14, conv(r.attention));
-        sheet.text(row, 15, conv(r.method));
-        sheet.text(row, 16, conv(r.principle));
-        ++row;
-        ++written;
-        if (progress)
-            progress(written);
-        return true;
-    });
+    // A walk that stops early (a damaged page, a read error) fails the whole export: the
+    // partial file is dropped and the message says how far it got.
+    try {
+        source([&](const JournalRecord &r) {
+            sheet.number(row, 0, r.id, digits(r.id));
+            sheet.text(row, 1, dateText(r.date));
+            sheet.text(row, 2, timeText(r.time));
+            sheet.text(row, 3, conv(r.userName));
+            sheet.text(row, 4, conv(r.question));
+            sheet.number(row, 5, r.geksagrammaOld, digits(r.geksagrammaOld));
+            sheet.number(row, 6, r.geksagrammaYou, digits(r.geksagrammaYou));
+            for (int i = 0; i < 6; ++i)
+                sheet.text(row, 7 + i, r.go[static_cast<size_t>(i)]);
+            sheet.text(row, 13, conv(r.interpretation));
+            sheet.text(row, 14, conv(r.attention));
+            sheet.text(row, 15, conv(r.method));
+            sheet.text(row, 16, conv(r.principle));
+            ++row;
+            ++written;
+            if (progress)
+                progress(written);
+            return true;
+        });
+    } catch (const Error &e) {
+        throw Error(e.kind(),
+                    QStringLiteral("Выгрузка прервана: до сбоя выгружено записей — %1; файл %2 не создан. %3")
+                        .arg(written)
+                        .arg(QDir::toNativeSeparators(target), e.message()),
+                    e.path(), e.detail());
+    }
 
     ++row; // one empty row before the signature
     for (const QString &line : options.signatureLines) {

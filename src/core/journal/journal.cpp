@@ -145,19 +145,69 @@ void toDateFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_text(context, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
 }
 
-// Every connection of the program: the key, the cipher settings the files were made with,
-// and the TODATE function the statements use.
-bool prepareConnection(sqlite3 *db)
+int g_busyTimeout = 5000;
+
+// Every connection of the program: the wait for other programs' locks (set first, so that
+// even the first read waits), the key, the cipher settings the files were made with, and the
+// TODATE function the statements use. Answers the engine's result code.
+int prepareConnection(sqlite3 *db)
 {
+    int rc = sqlite3_busy_timeout(db, g_busyTimeout);
+    if (rc != SQLITE_OK)
+        return rc;
     const QByteArray key = Journal::textBase(Journal::storedPassword());
-    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
-        return false;
+    if ((rc = sqlite3_key(db, key.constData(), int(key.size()))) != SQLITE_OK)
+        return rc;
     for (const char *pragma : journal_schema::kConnectionPragmas) {
-        if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
+        if ((rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return rc;
     }
     return sqlite3_create_function(db, "TODATE", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, toDateFunction,
-                                   nullptr, nullptr) == SQLITE_OK;
+                                   nullptr, nullptr);
+}
+
+bool isBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+ErrorKind kindOf(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ErrorKind::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return ErrorKind::Damaged;
+    case SQLITE_READONLY: return ErrorKind::ReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN: return ErrorKind::Io;
+    default: return ErrorKind::General;
+    }
+}
+
+// What happened, said for the user; the engine's own English words follow it in brackets.
+QString engineSentence(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("Журнал занят другой программой.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return QStringLiteral("Файл журнала поврежден.");
+    case SQLITE_READONLY: return QStringLiteral("Журнал доступен только для чтения.");
+    case SQLITE_IOERR: return QStringLiteral("Ошибка чтения или записи файла журнала.");
+    case SQLITE_FULL: return QStringLiteral("На диске не хватает места для журнала.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Не удается открыть файл журнала.");
+    case SQLITE_NOMEM: return QStringLiteral("Не хватает памяти для работы с журналом.");
+    default: return QStringLiteral("Ошибка ядра базы данных.");
+    }
+}
+
+QString notOpenText()
+{
+    return QStringLiteral("Журнал не открыт.");
 }
 
 // A file or folder with no write permission bit at all is treated as read-only even for the
@@ -171,9 +221,37 @@ bool writable(const QString &path)
     return ::access(name.constData(), W_OK) == 0;
 }
 
+// A statement that could not be prepared, or a step that failed, is an error of the whole
+// query: the caller never sees the rows read before it as if they were all.
+void checkPrepared(const Journal &journal, const Statement &s)
+{
+    if (!journal.handle())
+        throw Error(notOpenText());
+    if (!s.ok())
+        throw journal.engineError(sqlite3_errcode(journal.handle()));
+}
+
+bool nextRow(const Journal &journal, Statement &s)
+{
+    const int rc = s.step();
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw journal.engineError(rc);
+}
+
 bool folderWritable(const QString &path)
 {
     return writable(QFileInfo(path).absolutePath());
+}
+
+// The engine's rollback journal and write-ahead files beside a database file. Left over from
+// a crash beside a file that is being replaced, they would be replayed onto the new file.
+void removeCompanions(const QString &path)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -183,6 +261,22 @@ Journal::Journal(QObject *parent) : QObject(parent) {}
 Journal::~Journal()
 {
     sqlite3_close_v2(m_db);
+}
+
+void Journal::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = std::max(0, milliseconds);
+}
+
+int Journal::busyTimeout()
+{
+    return g_busyTimeout;
+}
+
+Error Journal::engineError(int rc) const
+{
+    const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return Error(kindOf(rc), engineSentence(rc), QDir::toNativeSeparators(m_path), detail);
 }
 
 bool Journal::isOpen() const
@@ -250,6 +344,10 @@ QString Journal::failureText(JournalFailure why)
         return QStringLiteral("Нет права записи в каталог базы данных (он нужен для ее журнала изменений).");
     case JournalFailure::Exists: return QStringLiteral("Файл уже существует.");
     case JournalFailure::Engine: return QStringLiteral("Ошибка ядра базы данных.");
+    case JournalFailure::Busy:
+        return QStringLiteral("Журнал используется другой программой. Закройте ее или дождитесь, пока она "
+                              "освободит файл, и повторите попытку.");
+    case JournalFailure::MissingFolder: return QStringLiteral("Каталог для базы данных не найден.");
     }
     return {};
 }
@@ -275,37 +373,44 @@ bool Journal::open(const QString &path, JournalFailure *why, QString *error)
     if (info.size() == 0)
         return fail(JournalFailure::EmptyFile, {});
 
+    // A file, or a folder, that cannot be written is opened read-only: it can still be read.
+    const bool readOnly = !writable(info.absoluteFilePath()) || !folderWritable(path);
+
     // Never SQLITE_OPEN_CREATE: a mistyped path must not turn into a new empty file.
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    int rc = sqlite3_open_v2(name.constData(), &m_db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    auto failEngine = [&](int code) {
+        const QString detail = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
+        if (isBusy(code))
+            return fail(JournalFailure::Busy, failureText(JournalFailure::Busy) + QStringLiteral(" (%1)").arg(detail));
         return fail(JournalFailure::NotDatabase, {});
+    };
+    if (rc != SQLITE_OK)
+        return failEngine(rc);
     // The cipher settings read the file's first page: a foreign file fails here already.
-    if (!prepareConnection(m_db))
-        return fail(JournalFailure::NotDatabase, {});
+    if ((rc = prepareConnection(m_db)) != SQLITE_OK)
+        return failEngine(rc);
 
-    // The first read decides whether the key fits; a wrong key looks like a foreign file.
+    // The first read decides whether the key fits; a wrong key looks like a foreign file, and
+    // a lock held by another program is told apart from both.
     {
         Statement s(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         if (!s.ok())
-            return fail(JournalFailure::NotDatabase, {});
+            return failEngine(sqlite3_errcode(m_db));
         QStringList tables;
-        int rc;
         while ((rc = s.step()) == SQLITE_ROW)
             tables << s.text(0);
         if (rc != SQLITE_DONE)
-            return fail(JournalFailure::NotDatabase, {});
+            return failEngine(rc);
         if (!tables.contains(QStringLiteral("RGeksa")) || !tables.contains(QStringLiteral("RUser")))
             return fail(JournalFailure::WrongSchema, {});
     }
-    if (sqlite3_db_readonly(m_db, "main") == 1 || !writable(info.absoluteFilePath()))
-        return fail(JournalFailure::ReadOnlyFile, {});
-    if (!folderWritable(path))
-        return fail(JournalFailure::ReadOnlyFolder, {});
 
     m_path = info.absoluteFilePath();
+    m_readOnly = readOnly || sqlite3_db_readonly(m_db, "main") == 1;
     if (why)
         *why = JournalFailure::None;
-    emit changed();
+    emit reset();
     return true;
 }
 
@@ -316,7 +421,8 @@ void Journal::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
-    emit changed();
+    m_readOnly = false;
+    emit reset();
 }
 
 bool Journal::create(const QString &path, JournalFailure *why, QString *error)
@@ -331,14 +437,17 @@ bool Journal::create(const QString &path, JournalFailure *why, QString *error)
     const QFileInfo info(path);
     if (info.exists())
         return fail(JournalFailure::Exists, {});
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return fail(JournalFailure::MissingFolder, {});
     if (!folderWritable(path))
         return fail(JournalFailure::ReadOnlyFolder, {});
+    removeCompanions(info.absoluteFilePath());
 
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString detail;
-    bool ok = rc == SQLITE_OK && prepareConnection(db);
+    bool ok = rc == SQLITE_OK && prepareConnection(db) == SQLITE_OK;
     if (ok) {
         QByteArray script = "BEGIN;";
         for (const char *sql : journal_schema::kSchema)
@@ -376,8 +485,26 @@ bool Journal::copyTemplate(const QString &templatePath, const QString &target, Q
     const QDateTime modified = QFileInfo(source).lastModified();
     source.close();
 
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
+        if (error)
+            *error = QStringLiteral("Каталог для базы данных не найден: %1")
+                         .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+        return false;
+    }
+    // A new journal in a folder without write permission could only ever be read.
+    if (!folderWritable(target)) {
+        if (error)
+            *error = QStringLiteral("Нет права записи в каталог %1: новую базу данных там создать нельзя.")
+                         .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+        return false;
+    }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    // A rollback journal left beside the old file must not be replayed onto the new one: it
+    // goes before the new file takes the old one's place.
+    if (ok)
+        removeCompanions(QFileInfo(target).absoluteFilePath());
+    if (!ok || !out.commit()) {
         if (error)
             *error = QStringLiteral("Не удается записать файл %1: %2")
                          .arg(QDir::toNativeSeparators(target), out.errorString());
@@ -391,11 +518,12 @@ bool Journal::copyTemplate(const QString &templatePath, const QString &target, Q
 
 QStringList Journal::userNames() const
 {
+    if (!m_db)
+        return {}; // a closed journal has no records
     QStringList names;
     Statement s(m_db, QStringLiteral("SELECT DisplayName FROM RUser ORDER BY rowid"));
-    if (!s.ok())
-        return names;
-    while (s.step() == SQLITE_ROW)
+    checkPrepared(*this, s);
+    while (nextRow(*this, s))
         names << s.text(0);
     return names;
 }
@@ -432,21 +560,36 @@ std::optional<QStringList> Journal::readUserList(const QString &fileName)
 bool Journal::exec(const char *sql, QString *error) const
 {
     if (!m_db) {
+        m_lastFailure = ErrorKind::General;
         if (error)
-            *error = QStringLiteral("The journal is not open");
+            *error = notOpenText();
         return false;
     }
-    char *message = nullptr;
-    const bool ok = sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK;
-    if (!ok && error)
-        *error = message ? QString::fromUtf8(message) : lastError();
-    sqlite3_free(message);
-    return ok;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    return failWrite(engineError(rc), error);
 }
 
-QString Journal::lastError() const
+bool Journal::failWrite(const Error &e, QString *error) const
 {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The journal is not open");
+    m_lastFailure = e.kind();
+    if (error)
+        *error = e.text();
+    return false;
+}
+
+// Writers ask first: a read-only journal refuses with the path, and nothing is changed.
+bool Journal::checkWritable(QString *error) const
+{
+    if (!m_db)
+        return failWrite(Error(notOpenText()), error);
+    if (m_readOnly)
+        return failWrite(Error(ErrorKind::ReadOnly,
+                               QStringLiteral("Журнал открыт только для чтения: изменить его нельзя."),
+                               QDir::toNativeSeparators(m_path)),
+                         error);
+    return true;
 }
 
 namespace {
@@ -490,14 +633,21 @@ bool Journal::appendAll(const QList<JournalRecord> &records, QString *error)
 
 bool Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)> &make, qint64 batch, QString *error)
 {
-    if (!exec("BEGIN IMMEDIATE", error))
+    // BEGIN IMMEDIATE and COMMIT wait for other programs' locks as long as the connection's
+    // busy timeout allows.
+    if (!checkWritable(error) || !exec("BEGIN IMMEDIATE", error))
         return false;
     Statement s(m_db, QString::fromLatin1(kInsert));
     bool ok = s.ok();
+    if (!ok)
+        failWrite(engineError(sqlite3_errcode(m_db)), error);
     bool stored = false;
     for (qint64 i = 0; ok && i < count; ++i) {
         bindRecord(s, make(i));
-        ok = s.step() == SQLITE_DONE;
+        const int rc = s.step();
+        ok = rc == SQLITE_DONE;
+        if (!ok)
+            failWrite(engineError(rc), error);
         s.reset();
         if (ok && batch > 0 && (i + 1) % batch == 0 && i + 1 < count) {
             ok = exec("COMMIT", error) && exec("BEGIN IMMEDIATE", error);
@@ -506,10 +656,8 @@ bool Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)
     }
     if (ok)
         ok = exec("COMMIT", error);
-    else if (error && error->isEmpty())
-        *error = lastError();
     if (!ok)
-        exec("ROLLBACK", nullptr);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (ok || stored)
         emit changed();
     return ok;
@@ -517,22 +665,24 @@ bool Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)
 
 qint64 Journal::count(const JournalFilter &filter) const
 {
+    if (!m_db)
+        return {}; // a closed journal has no records
     Statement s(m_db, QStringLiteral("SELECT count(*) FROM RGeksa") + whereClause(filter));
-    if (!s.ok())
-        return 0;
+    checkPrepared(*this, s);
     bindFilterValue(s, s.parameter(":value"), filter);
-    return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+    return nextRow(*this, s) ? s.integer(0) : 0;
 }
 
 void Journal::forEach(const JournalFilter &filter, const std::function<bool(const JournalRecord &)> &visit) const
 {
+    if (!m_db)
+        return; // a closed journal has no records
     Statement s(
         m_db,
         QStringLiteral("SELECT %1 FROM RGeksa%2 ORDER BY Id").arg(QLatin1String(kRecordColumns), whereClause(filter)));
-    if (!s.ok())
-        return;
+    checkPrepared(*this, s);
     bindFilterValue(s, s.parameter(":value"), filter);
-    while (s.step() == SQLITE_ROW) {
+    while (nextRow(*this, s)) {
         if (!visit(readRecord(s)))
             break;
     }
@@ -548,14 +698,15 @@ std::optional<JournalRecord> Journal::record(qint64 id) const
 
 QList<JournalRecord> Journal::records(const QVector<qint64> &ids) const
 {
+    if (!m_db)
+        return {}; // a closed journal has no records
     QList<JournalRecord> out;
     Statement s(m_db, QStringLiteral("SELECT %1 FROM RGeksa WHERE Id = ?").arg(QLatin1String(kRecordColumns)));
-    if (!s.ok())
-        return out;
+    checkPrepared(*this, s);
     out.reserve(ids.size());
     for (const qint64 id : ids) {
         s.bind(1, id);
-        if (s.step() == SQLITE_ROW)
+        if (nextRow(*this, s))
             out << readRecord(s);
         s.reset();
     }
@@ -564,51 +715,55 @@ QList<JournalRecord> Journal::records(const QVector<qint64> &ids) const
 
 QList<JournalRecord> Journal::recordsBetween(qint64 firstId, qint64 lastId, const JournalFilter &filter) const
 {
+    if (!m_db)
+        return {}; // a closed journal has no records
     QList<JournalRecord> out;
     QString where = whereClause(filter);
     where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
     Statement s(m_db, QStringLiteral("SELECT %1 FROM RGeksa%2Id BETWEEN :first AND :last ORDER BY Id")
                           .arg(QLatin1String(kRecordColumns), where));
-    if (!s.ok())
-        return out;
+    checkPrepared(*this, s);
     bindFilterValue(s, s.parameter(":value"), filter);
     s.bind(s.parameter(":first"), firstId);
     s.bind(s.parameter(":last"), lastId);
-    while (s.step() == SQLITE_ROW)
+    while (nextRow(*this, s))
         out << readRecord(s);
     return out;
 }
 
 QVector<qint64> Journal::ids(const JournalFilter &filter) const
 {
+    if (!m_db)
+        return {}; // a closed journal has no records
     QVector<qint64> out;
     const QString where = whereClause(filter);
     if (where.isEmpty()) {
         // Every Id: read them from the smallest index (a few bytes an entry) rather than from
         // the table's full rows, and sort here.
         Statement s(m_db, QStringLiteral("SELECT Id FROM RGeksa INDEXED BY RGeksa_Attention"));
-        if (s.ok()) {
-            while (s.step() == SQLITE_ROW)
-                out << s.integer(0);
-            std::sort(out.begin(), out.end());
-            return out;
-        }
+        checkPrepared(*this, s);
+        while (nextRow(*this, s))
+            out << s.integer(0);
+        std::sort(out.begin(), out.end());
+        return out;
     }
     Statement s(m_db, QStringLiteral("SELECT Id FROM RGeksa%1 ORDER BY Id").arg(where));
-    if (!s.ok())
-        return out;
+    checkPrepared(*this, s);
     bindFilterValue(s, s.parameter(":value"), filter);
-    while (s.step() == SQLITE_ROW)
+    while (nextRow(*this, s))
         out << s.integer(0);
     return out;
 }
 
 Journal::IdRange Journal::idRange() const
 {
+    if (!m_db)
+        return {}; // a closed journal has no records
     IdRange range;
     Statement s(m_db, QStringLiteral("SELECT (SELECT min(Id) FROM RGeksa), (SELECT max(Id) FROM RGeksa), "
                                      "(SELECT count(*) FROM RGeksa)"));
-    if (!s.ok() || s.step() != SQLITE_ROW || s.isNull(0))
+    checkPrepared(*this, s);
+    if (!nextRow(*this, s) || s.isNull(0))
         return range;
     range.first = s.integer(0);
     range.last = s.integer(1);
@@ -618,18 +773,14 @@ Journal::IdRange Journal::idRange() const
 
 bool Journal::remove(qint64 id, QString *error)
 {
+    if (!checkWritable(error))
+        return false;
     Statement s(m_db, QStringLiteral("DELETE FROM RGeksa WHERE Id = ?"));
-    if (!s.ok()) {
-        if (error)
-            *error = lastError();
-        return false;
-    }
+    if (!s.ok())
+        return failWrite(engineError(sqlite3_errcode(m_db)), error);
     s.bind(1, id);
-    if (s.step() != SQLITE_DONE) {
-        if (error)
-            *error = lastError();
-        return false;
-    }
+    if (const int rc = s.step(); rc != SQLITE_DONE)
+        return failWrite(engineError(rc), error);
     emit changed();
     return true;
 }
@@ -637,25 +788,31 @@ bool Journal::remove(qint64 id, QString *error)
 void Journal::clear()
 {
     QString error;
+    if (!checkWritable(&error))
+        throw Error(m_lastFailure, error);
     // Numbering starts again at 1 in an emptied journal.
     if (!exec("BEGIN IMMEDIATE; DELETE FROM RGeksa; DELETE FROM sqlite_sequence WHERE name = 'RGeksa'; COMMIT;",
               &error)) {
-        exec("ROLLBACK", nullptr);
-        throw Error(error);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw Error(m_lastFailure, error);
     }
     emit changed();
+    emit reset();
 }
 
 void Journal::compact()
 {
     QString error;
+    if (!checkWritable(&error))
+        throw Error(m_lastFailure, error);
     // The copy VACUUM builds goes to a temporary file, not to memory: journals can be large.
     // That copy takes SQLCipher's default page size, not this file's; with the two sizes
     // different the engine copies pages past the end of its buffers, so make them the same.
     if (!exec("PRAGMA temp_store = FILE", &error) || !exec("PRAGMA cipher_default_page_size = 4096", &error) ||
         !exec("VACUUM", &error))
-        throw Error(error);
+        throw Error(m_lastFailure, error);
     emit changed();
+    emit reset();
 }
 
 bool Journal::isFilterField(const QString &field)
@@ -684,6 +841,8 @@ bool Journal::isFilterField(const QString &field)
 
 QStringList Journal::distinctValues(const QString &field) const
 {
+    if (!m_db)
+        return {}; // a closed journal has no records
     QStringList out;
     if (!isFilterField(field))
         return out;
@@ -694,10 +853,9 @@ QStringList Journal::distinctValues(const QString &field) const
                                      "SELECT (SELECT min(%1) FROM RGeksa WHERE %1 > d.v) FROM d WHERE d.v IS NOT NULL) "
                                      "SELECT v FROM d WHERE v IS NOT NULL")
                           .arg(field));
-    if (!s.ok())
-        return out;
+    checkPrepared(*this, s);
     const bool date = field == QLatin1String("DateVar");
-    while (s.step() == SQLITE_ROW)
+    while (nextRow(*this, s))
         out << (date ? displayDate(s.text(0)) : s.text(0));
     return out;
 }
@@ -736,15 +894,11 @@ QString Journal::statisticsSql(JournalStatistics which, const JournalFilter &fil
     return {};
 }
 
-std::optional<JournalTable> Journal::statistics(JournalStatistics which, const JournalFilter &filter,
-                                                const QString &from, const QString &to, QString *error) const
+JournalTable Journal::statistics(JournalStatistics which, const JournalFilter &filter, const QString &from,
+                                 const QString &to) const
 {
     Statement s(m_db, statisticsSql(which, filter));
-    if (!s.ok()) {
-        if (error)
-            *error = lastError();
-        return std::nullopt;
-    }
+    checkPrepared(*this, s);
     bindFilterValue(s, s.parameter(":value"), filter);
     if (const int i = s.parameter(":from"); i > 0)
         s.bind(i, from);
@@ -763,8 +917,7 @@ std::optional<JournalTable> Journal::statistics(JournalStatistics which, const J
     // cells are keyed apart (a leading 0x01) because they are shown converted.
     std::unordered_map<std::string, quint32> index;
     std::string key;
-    int rc;
-    while ((rc = s.step()) == SQLITE_ROW) {
+    while (nextRow(*this, s)) {
         for (int c = 0; c < n; ++c) {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), c));
             const int size = sqlite3_column_bytes(s.get(), c);
@@ -780,11 +933,6 @@ std::optional<JournalTable> Journal::statistics(JournalStatistics which, const J
             }
             table.cells.push_back(it->second);
         }
-    }
-    if (rc != SQLITE_DONE) {
-        if (error)
-            *error = lastError();
-        return std::nullopt;
     }
     return table;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/error.h"
 #include "journal/journalrecord.h"
 
 #include <QDate>
@@ -37,6 +38,8 @@ enum class JournalFailure {
     ReadOnlyFolder, // its folder cannot be written (the engine needs it for its rollback journal)
     Exists,         // create: the file is already there
     Engine,         // any other engine error
+    Busy,           // another program holds the file locked longer than the connection waits
+    MissingFolder,  // create: the folder named for the file does not exist
 };
 
 // The result of a statistics statement: column titles and rows of display texts. A period of
@@ -60,6 +63,14 @@ enum class JournalStatistics { OldCounts, YoungCounts, DateRange };
 
 // The journal connection: one SQLCipher database file holding tables RGeksa and RUser.
 //
+// Every query throws yw::Error when the engine fails while reading (a damaged page, an I/O
+// error, a lock held too long): a failed read never looks like an empty or shorter journal.
+// The writers answer false with the reason; lastFailureKind() then tells what kind it was.
+//
+// A file that cannot be written (no permission, a read-only medium, a folder without write
+// permission for the engine's rollback journal) is opened read-only: it can be browsed, and
+// every writer refuses with a message that says so.
+//
 // Dates are kept in DateVar as ISO text "yyyy-mm-dd" and times in TimeVar as "hh:mm:ss", so the
 // engine compares and sorts them correctly as text; everything the user sees or types (grid,
 // filter list, statistics, TODATE arguments) uses "dd.mm.yyyy", converted at this boundary.
@@ -71,6 +82,13 @@ public:
 
     bool isOpen() const;
     QString path() const;
+    // The file was opened read-only (see above).
+    bool isReadOnly() const { return m_readOnly; }
+    // How long a statement waits for another program's lock before it fails as busy.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+    // The kind of the last failed write (ErrorKind::General when it failed for no engine reason).
+    ErrorKind lastFailureKind() const { return m_lastFailure; }
 
     // Appends one record to RGeksa (Id assigned by the table). False, with the reason in
     // *error, when nothing was stored.
@@ -142,9 +160,8 @@ public:
     // Distinct values of a filter field as display texts, in the engine's order.
     QStringList distinctValues(const QString &field) const;
     // Runs one statistics statement; from/to matter only for DateRange (both included).
-    // Returns nothing when the engine rejects it.
-    std::optional<JournalTable> statistics(JournalStatistics which, const JournalFilter &filter, const QString &from,
-                                           const QString &to, QString *error = nullptr) const;
+    JournalTable statistics(JournalStatistics which, const JournalFilter &filter, const QString &from,
+                            const QString &to) const;
     // The statement text of a statistics query with its parameters as '?' (for the command line
     // and the benchmarks).
     static QString statisticsSql(JournalStatistics which, const JournalFilter &filter);
@@ -156,16 +173,25 @@ public:
     // The open connection, for a window that reads or writes RUser through the same file.
     sqlite3 *handle() const { return m_db; }
 
+    // The error a failed engine call gives, in Russian, with the engine's words and the path.
+    Error engineError(int rc) const;
+
 signals:
-    // Records were appended, deleted or cleared, or another file was opened.
+    // Records were appended or deleted.
     void changed();
+    // The whole content may be different now: another file was opened or closed, or the
+    // journal was cleared or compacted. Views drop their filters and reread everything.
+    void reset();
 
 private:
     bool exec(const char *sql, QString *error) const;
-    QString lastError() const;
+    bool checkWritable(QString *error) const;
+    bool failWrite(const Error &e, QString *error) const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    bool m_readOnly = false;
+    mutable ErrorKind m_lastFailure = ErrorKind::General;
 };
 
 } // namespace yw

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -80,6 +81,11 @@ void setTextColor(QWidget *w, const QColor &color)
     pal.setColor(QPalette::WindowText, color);
     w->setPalette(pal);
 }
+
+// The numerological panel reaches a little past the text above it on both sides, so that its
+// longest formula fits on its line.
+constexpr int kNumeroLeft = 150;
+constexpr int kNumeroWidth = 489;
 
 void setBold(QWidget *w)
 {
@@ -356,7 +362,7 @@ void TICningForm::buildNumeroPanel(QWidget *parent)
 {
     NumeroFlatGroupBox = new QGroupBox(parent);
     NumeroFlatGroupBox->setObjectName(QStringLiteral("NumeroFlatGroupBox"));
-    NumeroFlatGroupBox->setGeometry(152, 194, 485, 113);
+    NumeroFlatGroupBox->setGeometry(kNumeroLeft, 194, kNumeroWidth, 113);
     NumeroFlatGroupBox->hide();
 
     HourNumeroFlatComboBox =
@@ -379,19 +385,27 @@ void TICningForm::buildNumeroPanel(QWidget *parent)
     TextNumeroFlatEdit->installEventFilter(this);
     TextNumeroFlatEdit->hide();
 
-    HtTextLabel =
-        label(NumeroFlatGroupBox, "HtTextLabel", QRect(8, 66, 174, 14), QStringLiteral("Внешняя (верхняя) триграмма:"));
-    HtValtLabel = label(NumeroFlatGroupBox, "HtValtLabel", QRect(182, 66, 297, 14));
-    LtTextLabelLabel = label(NumeroFlatGroupBox, "LtTextLabelLabel", QRect(8, 80, 174, 14),
-                             QStringLiteral("Внутренняя (нижняя) триграмма:"));
-    LtValLabel = label(NumeroFlatGroupBox, "LtValLabel", QRect(182, 80, 297, 14));
-    iXTextLabel =
-        label(NumeroFlatGroupBox, "iXTextLabel", QRect(8, 94, 174, 14), QStringLiteral("Яо (подвижная черта):"));
-    iXValLabel = label(NumeroFlatGroupBox, "iXValLabel", QRect(182, 94, 297, 14));
-    for (QLabel *v : {HtValtLabel, LtValLabel, iXValLabel}) {
-        setBold(v);
-        setTextColor(v, QColor(0, 0, 128));
+    // The formulas line up right after the widest caption and run to the panel's edge: the
+    // longest, the lower trigram's with the hour and "Чжень", needs nearly all of that room.
+    HtTextLabel = label(NumeroFlatGroupBox, "HtTextLabel", QRect(), QStringLiteral("Внешняя (верхняя) триграмма:"));
+    LtTextLabelLabel =
+        label(NumeroFlatGroupBox, "LtTextLabelLabel", QRect(), QStringLiteral("Внутренняя (нижняя) триграмма:"));
+    iXTextLabel = label(NumeroFlatGroupBox, "iXTextLabel", QRect(), QStringLiteral("Яо (подвижная черта):"));
+    int captionWidth = 0;
+    for (QLabel *caption : {HtTextLabel, LtTextLabelLabel, iXTextLabel})
+        captionWidth = std::max(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + 1);
+    const int valueLeft = 6 + captionWidth + 3;
+    const QRect valueRect(valueLeft, 0, NumeroFlatGroupBox->width() - valueLeft - 3, 14);
+    HtValtLabel = label(NumeroFlatGroupBox, "HtValtLabel", valueRect.translated(0, 66));
+    LtValLabel = label(NumeroFlatGroupBox, "LtValLabel", valueRect.translated(0, 80));
+    iXValLabel = label(NumeroFlatGroupBox, "iXValLabel", valueRect.translated(0, 94));
+    int y = 66;
+    for (QLabel *caption : {HtTextLabel, LtTextLabelLabel, iXTextLabel}) {
+        caption->setGeometry(6, y, captionWidth, 14);
+        y += 14;
     }
+    for (QLabel *v : {HtValtLabel, LtValLabel, iXValLabel})
+        setTextColor(v, QColor(0, 0, 128));
     iXTextLabel->hide();
     iXValLabel->hide();
 }
@@ -451,7 +465,8 @@ void TICningForm::RegistryChingLoad()
 
         const auto names = Journal::readUserList(m_ctx.programFile(QStringLiteral("userch.dat")));
         if (!names)
-            throw Error(QStringLiteral("File not found"));
+            throw Error(QStringLiteral("Файл не найден: %1")
+                            .arg(QDir::toNativeSeparators(m_ctx.programFile(QStringLiteral("userch.dat")))));
         UserFlatComboBox->addItems(*names);
         UserFlatComboBox->setCurrentIndex(names->isEmpty() ? -1 : 0);
 
@@ -709,7 +724,7 @@ void TICningForm::GraphNumero()
     NumeroFlatGroupBox->setTitle(method == cast::Method::Xiantian
                                      ? QStringLiteral("Сяньтянь - получение гексаграммы")
                                      : QStringLiteral("Нумерологический метод - получение гексаграммы"));
-    NumeroFlatGroupBox->move(152, 194);
+    NumeroFlatGroupBox->move(kNumeroLeft, 194);
     NumeroFlatGroupBox->show();
     NumeroFlatGroupBox->raise();
     if (method == cast::Method::Numerology) {

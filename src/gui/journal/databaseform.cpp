@@ -5,10 +5,12 @@
 #include "divination/texts.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
+#include "gui/app/formkit.h"
 #include "gui/app/launchers.h"
 #include "gui/app/mainform.h"
 #include "gui/app/pictures.h"
 #include "gui/journal/journalmodel.h"
+#include "gui/journal/manualform.h"
 #include "gui/journal/optionform.h"
 #include "gui/platform/platform.h"
 
@@ -210,13 +212,19 @@ TDataBaseForm::TDataBaseForm(AppContext &ctx, QWidget *parent)
     tools->setSpacing(2);
     FTitleFlatComboBox = new QComboBox(ToolPanel);
     FTitleFlatComboBox->setObjectName(QStringLiteral("FTitleFlatComboBox"));
-    FTitleFlatComboBox->setFixedWidth(140);
     FTitleFlatComboBox->addItem(kNoFilter);
     for (const auto &[title, field] : kFilterTitles)
         FTitleFlatComboBox->addItem(QString::fromUtf16(title));
-    FValueFlatComboBox = new QComboBox(ToolPanel);
+    // Both lists show their longest texts whole: the titles ("Молодая Гексаграмма") and the
+    // longest values they offer, the names of the interpretations and of the casting methods.
+    QStringList titles;
+    for (int i = 0; i < FTitleFlatComboBox->count(); ++i)
+        titles << FTitleFlatComboBox->itemText(i);
+    FTitleFlatComboBox->setFixedWidth(std::max(140, comboWidthFor(FTitleFlatComboBox, titles)));
+    FValueFlatComboBox = new FittingComboBox(ToolPanel);
     FValueFlatComboBox->setObjectName(QStringLiteral("FValueFlatComboBox"));
-    FValueFlatComboBox->setFixedWidth(220);
+    FValueFlatComboBox->setFixedWidth(
+        std::max(220, comboWidthFor(FValueFlatComboBox, interpretationNames() + TManualForm::methodNames())));
     FValueFlatComboBox->addItem(kAll);
     AddManualFlatSpeedButton =
         toolButton(ToolPanel, "AddManualFlatSpeedButton", Glyph::Add, QStringLiteral("Добавить гаданиев базу..."));
@@ -262,8 +270,15 @@ TDataBaseForm::TDataBaseForm(AppContext &ctx, QWidget *parent)
     // Titles such as "Старая Гексаграмма" take two lines in their narrow columns.
     DBGridEh->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     DBGridEh->horizontalHeader()->setFixedHeight(2 * DBGridEh->fontMetrics().height() + 6);
-    for (int k = 0; k < 17; ++k)
-        DBGridEh->setColumnWidth(k, kColumnWidths[size_t(k)] ? kColumnWidths[size_t(k)] : kDefaultColumnWidth);
+    // A title wraps only at its blanks, so a column is at least as wide as its title's longest word.
+    const QFontMetrics titleMetrics(DBGridEh->horizontalHeader()->font());
+    const int titleMargins = 2 * DBGridEh->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, DBGridEh);
+    for (int k = 0; k < 17; ++k) {
+        int width = kColumnWidths[size_t(k)] ? kColumnWidths[size_t(k)] : kDefaultColumnWidth;
+        for (const QString &word : JournalGridModel::title(k).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            width = std::max(width, titleMetrics.horizontalAdvance(word) + titleMargins);
+        DBGridEh->setColumnWidth(k, width);
+    }
     DBGridEh->viewport()->setCursor(Qt::PointingHandCursor);
     DBGridEh->setItemDelegate(new CompactDelegate(DBGridEh));
     DBGridEhFooter = new GridFooter(DBGridEh, gridPanel);
@@ -368,6 +383,8 @@ TDataBaseForm::TDataBaseForm(AppContext &ctx, QWidget *parent)
     connect(CloseFlatSpeedButton, &QToolButton::clicked, this, &TDataBaseForm::CloseFlatSpeedButtonClick);
     connect(DBGridEh, &QTableView::clicked, this, &TDataBaseForm::DBGridEhCellClick);
     connect(m_journal.get(), &Journal::changed, this, &TDataBaseForm::journalChanged);
+    connect(m_journal.get(), &Journal::reset, this, &TDataBaseForm::journalReset);
+    connect(m_gridModel, &JournalGridModel::readFailed, this, &TDataBaseForm::gridReadFailed, Qt::QueuedConnection);
     connect(m_gridModel, &QAbstractItemModel::modelReset, this, &TDataBaseForm::updateFooter);
 
     AddManualFlatSpeedButton->setEnabled(launch::manualEntryAvailable());
@@ -393,6 +410,10 @@ void TDataBaseForm::FormCreate()
     // The very first start has no path yet: that is no error worth a message, the options
     // window that follows says what to do.
     if (!path.trimmed().isEmpty() && ConnectBase(path)) {
+        RegistryBaseLoad();
+    } else if (m_connectFailure == JournalFailure::Busy) {
+        // The journal is there, only held by another program: never invite "Создать" over
+        // it. The program goes on without it until the user opens it again.
         RegistryBaseLoad();
     } else {
         programState().versionText.clear();
@@ -432,30 +453,80 @@ void TDataBaseForm::GridColumnReferch()
 bool TDataBaseForm::ConnectBase(const QString &path)
 {
     closeQuery();
-    JournalFailure why = JournalFailure::None;
+    m_connectFailure = JournalFailure::None;
     auto failed = [&](const QString &text) {
         m_ctx.platform->message(this, MsgIcon::Error, QStringLiteral("Ошибка подключения базы"), text);
         return false;
     };
     // The table shows the new file unfiltered.
-    m_gridModel->setFilter({});
-    {
-        const QSignalBlocker b1(FTitleFlatComboBox), b2(FValueFlatComboBox);
-        FTitleFlatComboBox->setCurrentIndex(0);
-        FValueFlatComboBox->clear();
-        FValueFlatComboBox->addItem(kAll);
+    journalReset();
+    for (;;) {
+        JournalFailure why = JournalFailure::None;
+        QString error;
+        if (m_journal->open(path, &why, &error))
+            break;
+        m_connectFailure = why;
+        if (why != JournalFailure::Busy)
+            return failed(connectFailureText(why, path));
+        // Held by another program: say so and let the user try again once it lets go.
+        const int answer = m_ctx.platform->message(this, MsgIcon::Warning, QStringLiteral("Журнал занят"),
+                                                   error + QStringLiteral("\r\n") + QDir::toNativeSeparators(path),
+                                                   MsgButton::Retry | MsgButton::Cancel, MsgButton::Retry);
+        if (answer != MsgButton::Retry)
+            return false;
     }
-    if (!m_journal->open(path, &why))
-        return failed(connectFailureText(why, path));
+    // The users list is rewritten only from a read that succeeded: a damaged users table
+    // leaves the old list as it was.
+    QStringList names;
+    try {
+        names = m_journal->userNames();
+    } catch (const Error &e) {
+        m_journal->close();
+        m_connectFailure = e.kind() == ErrorKind::Busy ? JournalFailure::Busy : JournalFailure::NotDatabase;
+        return failed(QStringLiteral("Неправильный формат базы данных или база данных не существует!\r\n\r\n") +
+                      e.text());
+    }
     QString error;
     const QString userList = m_ctx.programFile(QStringLiteral("userch.dat"));
-    if (!Journal::writeUserList(userList, m_journal->userNames(), &error)) {
+    if (!Journal::writeUserList(userList, names, &error)) {
         m_journal->close();
+        m_connectFailure = JournalFailure::Engine;
         return failed(QStringLiteral("Неправильный формат базы данных или база данных не существует!\r\n\r\n"
                                      "Не удается записать список пользователей %1: %2")
                           .arg(QDir::toNativeSeparators(userList), error));
     }
     return true;
+}
+
+void TDataBaseForm::journalReset()
+{
+    // Another file, or the same file emptied or rewritten: no filter, no statement and no
+    // statistics survive from what was shown before.
+    closeQuery();
+    SQLStatusBar->clearMessage();
+    {
+        const QSignalBlocker b1(FTitleFlatComboBox), b2(FValueFlatComboBox);
+        FTitleFlatComboBox->setCurrentIndex(0);
+        FValueFlatComboBox->clear();
+        FValueFlatComboBox->addItem(kAll);
+        FValueFlatComboBox->setCurrentIndex(0);
+    }
+    m_gridModel->setFilter({});
+    TitleSQLFlatComboBoxChange();
+    updateFooter();
+}
+
+void TDataBaseForm::gridReadFailed(const QString &text)
+{
+    // A grid read that failed while the file was being opened is told by the opening itself,
+    // which closes the journal.
+    if (m_journal->isOpen())
+        reportReadError(text);
+}
+
+void TDataBaseForm::reportReadError(const QString &text)
+{
+    m_ctx.platform->message(this, MsgIcon::Error, QStringLiteral("Yarrowind"), text);
 }
 
 JournalFilter TDataBaseForm::currentFilter() const
@@ -518,7 +589,13 @@ void TDataBaseForm::FTitleFlatComboBoxChange()
     TitleSQLFlatComboBoxChange();
     if (index <= 0)
         return;
-    const QStringList values = m_journal->distinctValues(m_filterFieldName);
+    QStringList values;
+    try {
+        values = m_journal->distinctValues(m_filterFieldName);
+    } catch (const Error &e) {
+        reportReadError(e.text());
+        return;
+    }
     {
         const QSignalBlocker b(FValueFlatComboBox);
         FValueFlatComboBox->addItems(values);
@@ -580,10 +657,14 @@ bool TDataBaseForm::ExecSQL()
     closeQuery();
     if (!m_prepared.valid)
         return false;
-    auto table = m_journal->statistics(m_prepared.which, m_prepared.filter, m_prepared.from, m_prepared.to);
-    if (!table)
+    JournalTable table;
+    try {
+        table = m_journal->statistics(m_prepared.which, m_prepared.filter, m_prepared.from, m_prepared.to);
+    } catch (const Error &e) {
+        reportReadError(e.text());
         return false;
-    m_sqlModel->setTable(std::move(*table));
+    }
+    m_sqlModel->setTable(std::move(table));
     if (!m_sqlGridBound) {
         SQLDBGridEh->setModel(m_sqlModel);
         m_sqlGridBound = true;

@@ -56,6 +56,8 @@ public:
     // (Re)opens the journal on path and rewrites the users list file; shows the error and
     // returns false on failure.
     bool ConnectBase(const QString &path);
+    // Why the last ConnectBase failed (None after a success).
+    JournalFailure connectFailure() const { return m_connectFailure; }
 
     // The filter as the grid applies it (inactive for "Все" or "Без фильтра").
     JournalFilter currentFilter() const;
@@ -126,6 +128,9 @@ private:
     void CloseFlatSpeedButtonClick();
     void closeQuery();
     void journalChanged();
+    void journalReset();
+    void reportReadError(const QString &text);
+    void gridReadFailed(const QString &text);
     void updateFooter();
     int currentRow() const;
 
@@ -144,6 +149,7 @@ private:
     Prepared m_prepared;
     QString m_preparedStatus;
     bool m_sqlGridBound = false;
+    JournalFailure m_connectFailure = JournalFailure::None;
 };
 
 } // namespace yw

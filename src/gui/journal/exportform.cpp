@@ -3,10 +3,12 @@
 #include "export/workbook.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
-#include "gui/platform/platform.h"
 #include "gui/app/formkit.h"
+#include "gui/platform/platform.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -90,6 +92,12 @@ TExportForm::TExportForm(AppContext &ctx, const JournalFilter &filter, const QSt
     CancelFlatButton->setToolTip(QStringLiteral("Отменить экспорт"));
     CancelFlatButton->setAutoDefault(false);
 
+    ExportStatusLabel = new QLabel(this);
+    ExportStatusLabel->setObjectName(QStringLiteral("ExportStatusLabel"));
+    // It takes the progress bar's place once an export has ended.
+    ExportStatusLabel->setGeometry(8, 172, 189, 15);
+    ExportStatusLabel->hide();
+
     connect(SaveToFileFlatSpeedButton, &QToolButton::clicked, this, &TExportForm::SaveToFileFlatSpeedButtonClick);
     connect(ExportFlatButton, &QPushButton::clicked, this, &TExportForm::ExportFlatButtonClick);
     connect(CancelFlatButton, &QPushButton::clicked, this, &QDialog::close);
@@ -100,7 +108,12 @@ TExportForm::TExportForm(AppContext &ctx, const JournalFilter &filter, const QSt
 
 void TExportForm::FormCreate()
 {
-    const bool records = m_ctx.journal && m_ctx.journal->isOpen() && m_ctx.journal->count(m_filter) > 0;
+    bool records = false;
+    try {
+        records = m_ctx.journal && m_ctx.journal->isOpen() && m_ctx.journal->count(m_filter) > 0;
+    } catch (const Error &e) {
+        Application::reportError(m_ctx.platform, e.text());
+    }
     ExportFlatButton->setEnabled(records);
     RegistryExportLoad();
 }
@@ -180,8 +193,16 @@ void TExportForm::ExportFlatButtonClick()
     if (!m_ctx.journal || !m_ctx.journal->isOpen())
         return;
     setControlsEnabled(false);
+    showStatus(QString(), QString());
     m_handed = 0;
-    m_total = m_ctx.journal->count(m_filter);
+    try {
+        m_total = m_ctx.journal->count(m_filter);
+    } catch (const Error &e) {
+        setControlsEnabled(true);
+        showStatus(QStringLiteral("Экспорт не выполнен"), e.text());
+        Application::reportError(m_ctx.platform, e.text());
+        return;
+    }
     ExportFlatGauge->setRange(0, static_cast<int>(qMax<qint64>(1, m_total)));
     ExportFlatGauge->setValue(0);
     m_repaint.start();
@@ -202,7 +223,10 @@ void TExportForm::ExportFlatButtonClick()
         xlsx::writeWorkbook(options, *m_ctx.journal, m_filter, [this](qint64) { glExportExcelExportRecord(); });
         written = true;
         m_lastFile = options.fileName;
+        const QString where = QDir::toNativeSeparators(QFileInfo(options.fileName).absoluteFilePath());
+        showStatus(QStringLiteral("Сохранено: %1").arg(where), where);
     } catch (const Error &e) {
+        showStatus(QStringLiteral("Экспорт не выполнен"), e.text());
         Application::reportError(m_ctx.platform, e.text());
     }
     // Whatever happened, the window is the user's again: a failed export must not leave it with
@@ -210,6 +234,16 @@ void TExportForm::ExportFlatButtonClick()
     setControlsEnabled(true);
     if (written && ExcelVisibleFlatCheckBox->isChecked())
         m_ctx.platform->openUrl(QUrl::fromLocalFile(options.fileName));
+}
+
+void TExportForm::showStatus(const QString &text, const QString &hint)
+{
+    // A long path is shortened in the middle; the whole of it is in the hint.
+    ExportStatusLabel->setText(
+        ExportStatusLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, ExportStatusLabel->width()));
+    ExportStatusLabel->setToolTip(hint);
+    ExportStatusLabel->setVisible(!text.isEmpty());
+    ExportFlatGauge->setVisible(text.isEmpty());
 }
 
 void TExportForm::glExportExcelExportRecord()

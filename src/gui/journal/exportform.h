@@ -45,6 +45,8 @@ public:
     QProgressBar *ExportFlatGauge;
     QPushButton *ExportFlatButton;
     QPushButton *CancelFlatButton;
+    // Where the last export went, or that it failed (in the progress bar's place).
+    QLabel *ExportStatusLabel;
 
     void done(int result) override;
 
@@ -58,6 +60,7 @@ private:
     void RegistryExportLoad();
     void RegistryExportSave();
     void setControlsEnabled(bool enabled);
+    void showStatus(const QString &text, const QString &hint);
 
     AppContext &m_ctx;
     JournalFilter m_filter;

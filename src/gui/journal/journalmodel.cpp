@@ -27,21 +27,37 @@ void JournalGridModel::reload()
     m_count = 0;
     m_firstId = 0;
     m_contiguous = true;
+    m_failureReported = false;
     if (m_journal && m_journal->isOpen()) {
-        if (!m_filter.active()) {
-            const Journal::IdRange range = m_journal->idRange();
-            m_count = range.count;
-            m_firstId = range.first;
-            m_contiguous = range.contiguous();
-        } else {
-            m_contiguous = false;
-        }
-        if (!m_contiguous) {
-            m_ids = m_journal->ids(m_filter);
-            m_count = m_ids.size();
+        try {
+            if (!m_filter.active()) {
+                const Journal::IdRange range = m_journal->idRange();
+                m_count = range.count;
+                m_firstId = range.first;
+                m_contiguous = range.contiguous();
+            } else {
+                m_contiguous = false;
+            }
+            if (!m_contiguous) {
+                m_ids = m_journal->ids(m_filter);
+                m_count = m_ids.size();
+            }
+        } catch (const Error &e) {
+            m_ids.clear();
+            m_count = 0;
+            m_contiguous = true;
+            failed(e);
         }
     }
     endResetModel();
+}
+
+void JournalGridModel::failed(const Error &e) const
+{
+    if (m_failureReported)
+        return;
+    m_failureReported = true;
+    emit readFailed(e.text());
 }
 
 int JournalGridModel::rowCount(const QModelIndex &parent) const
@@ -76,7 +92,15 @@ const QList<JournalRecord> *JournalGridModel::page(int row) const
         return cached;
     const int first = p * kPageSize;
     const int last = int(std::min<qint64>(m_count, qint64(first) + kPageSize)) - 1;
-    auto *records = new QList<JournalRecord>(m_journal->recordsBetween(idAt(first), idAt(last), m_filter));
+    auto *records = new QList<JournalRecord>;
+    // A page that cannot be read stays empty (and cached, so painting does not ask again);
+    // the failure is reported once.
+    try {
+        *records = m_journal->recordsBetween(idAt(first), idAt(last), m_filter);
+    } catch (const Error &e) {
+        records->clear();
+        failed(e);
+    }
     m_pages.insert(p, records);
     return records;
 }

@@ -52,7 +52,14 @@ public:
     static QString title(int column);
     static QString displayText(const JournalRecord &record, int column);
 
+signals:
+    // A read of the journal failed (a damaged page, an I/O error): the rows it should have
+    // given are shown empty, and the text says why. Sent once per reload.
+    void readFailed(const QString &text) const;
+
 private:
+    void failed(const Error &e) const;
+
     const QList<JournalRecord> *page(int row) const;
 
     const Journal *m_journal;
@@ -62,6 +69,7 @@ private:
     QVector<qint64> m_ids; // otherwise
     bool m_contiguous = true;
     mutable QCache<int, QList<JournalRecord>> m_pages{64};
+    mutable bool m_failureReported = false;
 };
 
 // A statistics result (or the filter's list of values) for the query grid.

@@ -77,19 +77,20 @@ void compactJournal(AppContext &ctx)
 {
     if (!ctx.journal || !ctx.optionForm)
         return;
-    // The file is compacted and the journal reopened on the path field's file, as a fresh
-    // connection would be.
+    // The path field's file is compacted, then opened again the way start-up opens it, so the
+    // browser and the users list show the file as it is now.
+    const QString path = ctx.optionForm->path();
+    const bool sameFile = ctx.journal->isOpen() && ctx.journal->path() == QFileInfo(path).absoluteFilePath();
+    if (!sameFile && !(ctx.dataBaseForm && ctx.dataBaseForm->ConnectBase(path)))
+        return;
     try {
-        const QString path = ctx.optionForm->path();
-        if (!ctx.journal->isOpen() || ctx.journal->path() != QFileInfo(path).absoluteFilePath()) {
-            QString error;
-            if (!ctx.journal->open(path, nullptr, &error))
-                throw Error(error + QStringLiteral("\r\n") + path);
-        }
         ctx.journal->compact();
     } catch (const Error &e) {
         Application::reportError(ctx.platform, e.text());
+        return;
     }
+    if (ctx.dataBaseForm)
+        ctx.dataBaseForm->ConnectBase(path);
 }
 
 } // namespace yw::launch

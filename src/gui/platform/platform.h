@@ -15,7 +15,7 @@ namespace yw {
 enum class MsgIcon { None, Information, Warning, Error, Question };
 
 // Buttons of a message box; combine with |. The answer of a box is one of them.
-enum MsgButton : int { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+enum MsgButton : int { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, Retry = 0x10 };
 
 // A text area's font with the colour of its text, as the font dialog shows and returns them.
 struct TextFont {

@@ -42,6 +42,7 @@ int QtPlatform::message(QWidget *parent, MsgIcon icon, const QString &caption, c
     const Pair pairs[] = {{Ok, QMessageBox::Ok, u"OK"},
                           {Yes, QMessageBox::Yes, u"Да"},
                           {No, QMessageBox::No, u"Нет"},
+                          {Retry, QMessageBox::Retry, u"Повторить"},
                           {Cancel, QMessageBox::Cancel, u"Отмена"}};
     for (const Pair &p : pairs) {
         if (!(buttons & p.ours))

@@ -265,7 +265,7 @@ void TPreviewForm::ImageCard(int number)
     const QString path = m_ctx.programFile(QStringLiteral("card/s") + hex::twoDigits(number) + QStringLiteral(".jpg"));
     QPixmap card;
     if (!card.load(path))
-        throw Error(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
+        throw Error(QStringLiteral("Не удается открыть файл %1").arg(QDir::toNativeSeparators(path)));
     CardImage->setPixmap(card);
 }
 
