@@ -6,10 +6,13 @@
 #include "gui/divination/memo.h"
 #include "gui/platform/platform.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 namespace yw {
@@ -91,6 +94,40 @@ void centreOnScreen(QWidget *window)
         return;
     const QRect avail = screen->availableGeometry();
     window->move(avail.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void fitPopupToItems(QComboBox *box)
+{
+    const QFontMetrics metrics(box->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+    QAbstractItemView *view = box->view();
+    // An item's text sits inside the focus frame's margin and one pixel more on each side.
+    const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    int width = widest + 2 * textMargin + 2 * view->frameWidth();
+    if (box->count() > box->maxVisibleItems())
+        width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(width);
+}
+
+int comboWidthFor(const QComboBox *box, const QStringList &texts)
+{
+    const QFontMetrics metrics(box->font());
+    int widest = 0;
+    for (const QString &t : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(t));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), box).width();
+}
+
+void FittingComboBox::showPopup()
+{
+    fitPopupToItems(this);
+    QComboBox::showPopup();
 }
 
 void guarded(const AppContext &ctx, const std::function<void()> &work)

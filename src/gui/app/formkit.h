@@ -6,6 +6,7 @@
 #include "app/error.h"
 #include "gui/app/pictures.h"
 
+#include <QComboBox>
 #include <QRect>
 #include <QString>
 
@@ -41,6 +42,19 @@ void loadMemoFont(const AppContext &ctx, QPlainTextEdit *memo, const QString &se
 void changeMemoFont(AppContext &ctx, QWidget *parent, QPlainTextEdit *memo, const QString &section);
 
 void centreOnScreen(QWidget *window);
+
+// Lets a combo box's drop-down list be as wide as its widest item where the box is narrower.
+void fitPopupToItems(QComboBox *box);
+// The width at which a drop-down list box shows each of `texts` whole.
+int comboWidthFor(const QComboBox *box, const QStringList &texts);
+
+// A drop-down list box whose items change while it lives: its list is fitted to them each
+// time it drops down.
+class FittingComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+};
 
 // Runs a handler's work; an engine or platform error goes to the general error report and the
 // program goes on (Qt's signal machinery must not be unwound by an exception).

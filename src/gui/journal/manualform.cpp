@@ -135,7 +135,7 @@ TManualForm::TManualForm(AppContext &ctx, QWidget *parent)
     TimeManualFlatMaskEdit->setMaxLength(8);
     UserManualFlatComboBox = new QComboBox(this);
     UserManualFlatComboBox->setObjectName(QStringLiteral("UserManualFlatComboBox"));
-    UserManualFlatComboBox->setGeometry(336, 60, 326, 21);
+    UserManualFlatComboBox->setGeometry(466, 86, 196, 21);
     UserManualFlatComboBox->setEditable(true);
     UserManualFlatComboBox->setInsertPolicy(QComboBox::NoInsert);
 
@@ -148,12 +148,19 @@ TManualForm::TManualForm(AppContext &ctx, QWidget *parent)
     ManualIntFlatComboBox->setCurrentIndex(0);
     ManualMethodFlatComboBox = new QComboBox(this);
     ManualMethodFlatComboBox->setObjectName(QStringLiteral("ManualMethodFlatComboBox"));
-    ManualMethodFlatComboBox->setGeometry(466, 86, 196, 21);
+    // The method's longest items ("Метод расчета по китайскому лунному календарю") need the wide
+    // place beside the date and time; the user's short name goes beside the interpretation.
+    ManualMethodFlatComboBox->setGeometry(336, 60, 326, 21);
     ManualMethodFlatComboBox->setEditable(true);
     ManualMethodFlatComboBox->setInsertPolicy(QComboBox::NoInsert);
     ManualMethodFlatComboBox->addItems(methodNames());
     ManualMethodFlatComboBox->setCurrentIndex(-1);
     ManualMethodFlatComboBox->setEditText(methodNames().first());
+    for (QComboBox *box : {ManualIntFlatComboBox, ManualMethodFlatComboBox})
+        fitPopupToItems(box);
+    setTabOrder(TimeManualFlatMaskEdit, ManualMethodFlatComboBox);
+    setTabOrder(ManualMethodFlatComboBox, ManualIntFlatComboBox);
+    setTabOrder(ManualIntFlatComboBox, UserManualFlatComboBox);
 
     ManualFlatMemo = new QPlainTextEdit(this);
     ManualFlatMemo->setObjectName(QStringLiteral("ManualFlatMemo"));

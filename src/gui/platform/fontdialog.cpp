@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ FontDialog::FontDialog(const TextFont &initial, QWidget *parent)
     m_chooser->setObjectName(QStringLiteral("FontChooser"));
     m_chooser->setWindowFlags(Qt::Widget);
     m_chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    m_chooser->setSizeGripEnabled(false);
     // The chooser lists only real faces: a name that is matched through a substitute would
     // leave it on whatever face comes first, so it is shown the face that is really used.
     const QFontInfo used(initial.font);
@@ -70,6 +72,14 @@ void FontDialog::showColor()
     QPixmap swatch(16, 16);
     swatch.fill(m_color);
     m_colorButton->setIcon(QIcon(swatch));
+    // The chooser's sample, its one centred line, shows the text in its colour too.
+    for (QLineEdit *edit : m_chooser->findChildren<QLineEdit *>()) {
+        if (!(edit->alignment() & Qt::AlignHCenter))
+            continue;
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Text, m_color);
+        edit->setPalette(pal);
+    }
 }
 
 void FontDialog::pickColor()
