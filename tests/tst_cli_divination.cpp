@@ -107,15 +107,20 @@ void TstCliDivination::numerologyWorkedExample()
 
 void TstCliDivination::numerologyTakesTheListedDay()
 {
-    // The panel's lists offer day 31 with every month and the method adds the numbers as they
-    // stand, without forming a date, so the window computes 31 February; so does the command.
-    const Run r = cli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"31"_qs,
+    // The method adds the listed numbers as they stand, but only for a day the month has: 31
+    // February is refused as the window refuses it; 29 February of a leap year is a day.
+    const Run bad = cli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"31"_qs,
+                         u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
+    QCOMPARE(bad.code, 2);
+    QVERIFY2(QString::fromUtf8(bad.err).contains(u"Даты 31.02.2004 не существует."_qs), bad.err.constData());
+    QVERIFY(bad.out.isEmpty());
+    const Run r = cli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"29"_qs,
                        u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
     QCOMPARE(r.code, 0);
     const QJsonObject o = json(r);
-    QCOMPARE(o[u"lower_text"_qs].toString(), u"Год(9)+Месяц(1)+День(31)+Час(6)=47 [mod 8] = 7 Гэнь"_qs);
-    QCOMPARE(o[u"line_code"_qs].toString(), u"898788"_qs);
-    QCOMPARE(o[u"question"_qs].toString(), u"абв (09.00 - 11.00, 31 Февраль 2004)"_qs);
+    // Y 9 + M 1 + D 29 + H 6 = 45, 45 mod 8 = 5 (Сюнь).
+    QCOMPARE(o[u"lower_text"_qs].toString(), u"Год(9)+Месяц(1)+День(29)+Час(6)=45 [mod 8] = 5 Сюнь"_qs);
+    QCOMPARE(o[u"question"_qs].toString(), u"абв (09.00 - 11.00, 29 Февраль 2004)"_qs);
 }
 
 void TstCliDivination::xiantian()

@@ -789,7 +789,7 @@ void TstDivinationForm::xiantianImpossibleDateThenRetry()
     f->DayNumeroFlatComboBox->setCurrentIndex(30);
     f->MonthNumeroFlatComboBox->setCurrentIndex(2); // 31 April
     f->StartNumeroFlatSpeedButtonClick();
-    QCOMPARE(fx.env.platform.messageTexts(), QStringList{u"'31.04.2004' is not a valid date"_qs});
+    QCOMPARE(fx.env.platform.messageTexts(), QStringList{u"Даты 31.04.2004 не существует."_qs});
     QVERIFY(!f->state().ended());
     QVERIFY(f->StartNumeroFlatSpeedButton->isEnabled());
     QCOMPARE(f->LtValLabel->text(), QString());

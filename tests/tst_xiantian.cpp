@@ -270,9 +270,15 @@ void TstXiantian::impossibleDatesFail_data()
     QTest::addColumn<int>("monthIndex");
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("message");
-    QTest::newRow("31 April") << 31 << 2 << 2004 << u"'31.04.2004' is not a valid date"_qs;
-    QTest::newRow("29 February 2005") << 29 << 0 << 2005 << u"'29.02.2005' is not a valid date"_qs;
-    QTest::newRow("no year") << 7 << 1 << 0 << u"'07.03.' is not a valid date"_qs;
+    QTest::addColumn<int>("method");
+    const int xiantian = int(cast::Method::Xiantian), numerological = int(cast::Method::Numerology);
+    QTest::newRow("31 April") << 31 << 2 << 2004 << u"Даты 31.04.2004 не существует."_qs << xiantian;
+    QTest::newRow("29 February 2005") << 29 << 0 << 2005 << u"Даты 29.02.2005 не существует."_qs << xiantian;
+    QTest::newRow("no year") << 7 << 1 << 0 << u"Выберите год: без него дату 07.03. определить нельзя."_qs << xiantian;
+    QTest::newRow("numerological 31 February")
+        << 31 << 0 << 2004 << u"Даты 31.02.2004 не существует."_qs << numerological;
+    QTest::newRow("numerological 31 June, no year")
+        << 31 << 4 << 0 << u"Даты 31.06. не существует."_qs << numerological;
 }
 
 void TstXiantian::impossibleDatesFail()
@@ -281,8 +287,10 @@ void TstXiantian::impossibleDatesFail()
     QFETCH(int, monthIndex);
     QFETCH(int, year);
     QFETCH(QString, message);
+    QFETCH(int, method);
     Input in;
-    in.method = cast::Method::Xiantian;
+    in.method = cast::Method(method);
+    in.question = u"абв"_qs;
     in.dayIndex = day - 1;
     in.monthIndex = monthIndex;
     in.year = year;

@@ -108,19 +108,30 @@ QString digitString(const QString &question)
     return digits;
 }
 
-QDate chosenDate(const Input &in)
+namespace {
+
+// The lists' day and month in a year; with no year, a leap year, so that 29 February passes.
+QDate listedDate(const Input &in, bool needYear)
 {
     const int month = in.monthIndex == 11 ? 1 : in.monthIndex + 2;
     const int day = in.dayIndex + 1;
-    const QDate date(in.year, month, day);
-    if (in.year <= 0 || !date.isValid()) {
-        const QString text = QStringLiteral("%1.%2.%3")
-                                 .arg(day, 2, 10, QLatin1Char('0'))
-                                 .arg(month, 2, 10, QLatin1Char('0'))
-                                 .arg(in.year > 0 ? QString::number(in.year) : QString());
-        throw Error(QStringLiteral("'%1' is not a valid date").arg(text));
-    }
+    const QDate date(in.year > 0 ? in.year : 2000, month, day);
+    const QString text = QStringLiteral("%1.%2.%3")
+                             .arg(day, 2, 10, QLatin1Char('0'))
+                             .arg(month, 2, 10, QLatin1Char('0'))
+                             .arg(in.year > 0 ? QString::number(in.year) : QString());
+    if (!date.isValid())
+        throw Error(ErrorKind::BadInput, QStringLiteral("Даты %1 не существует.").arg(text));
+    if (needYear && in.year <= 0)
+        throw Error(ErrorKind::BadInput, QStringLiteral("Выберите год: без него дату %1 определить нельзя.").arg(text));
     return date;
+}
+
+} // namespace
+
+QDate chosenDate(const Input &in)
+{
+    return listedDate(in, true);
 }
 
 Result calculate(const Input &in)
@@ -135,6 +146,9 @@ Result calculate(const Input &in)
         r.M = cd.month;
         r.D = cd.day;
     } else {
+        // The method adds the listed numbers as they stand, but a day the month does not have
+        // (31 February) would be saved in the question as a date that never was.
+        listedDate(in, false);
         r.D = in.dayIndex + 1;
         r.M = in.monthIndex + 1;
         r.Y = in.year > 0 ? cycleNumber(in.year) : 0;

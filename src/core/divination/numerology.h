@@ -54,7 +54,8 @@ struct Result {
 // The Gregorian date the Xiantian method reads; throws yw::Error when the lists give no date.
 QDate chosenDate(const Input &in);
 
-// The whole computation. Throws yw::Error when the Xiantian date cannot be formed.
+// The whole computation. Throws yw::Error when the lists name a day the month does not have,
+// or (Xiantian) no year is selected.
 Result calculate(const Input &in);
 
 // The old hexagram, its attention mark and, under the weighted variant, the young hexagram.
