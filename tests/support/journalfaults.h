@@ -148,8 +148,8 @@ inline bool journalDamagedPartWay(const QString &path, int records, double fract
     const int tablePages = int(QFileInfo(path).size() / 4096);
     {
         OtherProgram other(path);
-        for (const char *sql : journal_schema::kSchema)
-            if (QByteArray(sql).startsWith("CREATE INDEX") && !other.exec(sql))
+        for (const char *sql : journal_schema::kIndexes)
+            if (!other.exec(sql))
                 return false;
     }
     return damagePages(path, std::max(3, int(tablePages * fraction)), tablePages);

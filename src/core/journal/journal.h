@@ -2,6 +2,7 @@
 
 #include "app/error.h"
 #include "journal/journalrecord.h"
+#include "journal/statistics.h"
 
 #include <QDate>
 #include <QList>
@@ -42,25 +43,6 @@ enum class JournalFailure {
     MissingFolder,  // create: the folder named for the file does not exist
 };
 
-// The result of a statistics statement: column titles and rows of display texts. A period of
-// years can give a million rows of a few repeated values, so each distinct text is kept once
-// and the cells hold its index.
-struct JournalTable {
-    QStringList columns;
-    QStringList texts;          // each distinct cell text once
-    std::vector<quint32> cells; // row by row, indexes into texts
-
-    qsizetype rowCount() const { return columns.isEmpty() ? 0 : qsizetype(cells.size()) / columns.size(); }
-    const QString &cell(qsizetype row, qsizetype column) const
-    {
-        return texts[cells[size_t(row * columns.size() + column)]];
-    }
-    QStringList row(qsizetype r) const;
-};
-
-// The three statistics statements of the results browser.
-enum class JournalStatistics { OldCounts, YoungCounts, DateRange };
-
 // The journal connection: one SQLCipher database file holding tables RGeksa and RUser.
 //
 // Every query throws yw::Error when the engine fails while reading (a damaged page, an I/O
@@ -98,7 +80,7 @@ public:
     // Calls visit for every record that passes the filter, in Id order; visit returns false to stop.
     void forEach(const JournalFilter &filter, const std::function<bool(const JournalRecord &)> &visit) const;
 
-    // --- Opening and files -------------------------------------------------------------------
+    // --- Opening (journal.cpp) and files (journal_file.cpp, journal_users.cpp) ------------------
 
     // The stored password text and its Base64 decoding.
     static QString storedPassword() { return QStringLiteral("Qk5hUtL0rWx2"); }
@@ -125,7 +107,7 @@ public:
     // The names of that file, blank lines left out; nothing when it cannot be read.
     static std::optional<QStringList> readUserList(const QString &fileName);
 
-    // --- Records -------------------------------------------------------------------------------
+    // --- Records (journal.cpp) ---------------------------------------------------------------
 
     // Appends many records in one transaction (the command line's generator).
     bool appendAll(const QList<JournalRecord> &records, QString *error = nullptr);
@@ -153,7 +135,7 @@ public:
     // Rewrites the file without its free space and reopens it. Throws yw::Error.
     void compact();
 
-    // --- Browser queries ---------------------------------------------------------------------
+    // --- Browser queries (journal_filter.cpp, journal_statistics.cpp) --------------------------
 
     // The fields the filter may use (a whitelist: field names reach SQL as identifiers).
     static bool isFilterField(const QString &field);

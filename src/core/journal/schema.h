@@ -4,6 +4,10 @@
 // template "ibase.thb" from it) and the tests. Both writers append by position, so the order
 // of the columns is part of the format.
 
+#include "journal/columns.h"
+
+#include <QStringList>
+
 namespace yw::journal_schema {
 
 // Applied to every connection right after the key, before the first read. The cipher
@@ -14,36 +18,9 @@ inline constexpr const char *kConnectionPragmas[] = {
     "PRAGMA foreign_keys = OFF",
 };
 
-// DateVar holds ISO "yyyy-mm-dd" text and TimeVar "hh:mm:ss" text (see Journal).
-inline constexpr const char *kSchema[] = {
-    "CREATE TABLE RGeksa ("
-    "Id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "DateVar DATE, "
-    "TimeVar TIME, "
-    "UserName VARCHAR(100), "
-    "Question VARCHAR(255), "
-    "GeksagrammaOld INTEGER, "
-    "GeksagrammaYou INTEGER, "
-    "GO1 CHAR(1), GO2 CHAR(1), GO3 CHAR(1), GO4 CHAR(1), GO5 CHAR(1), GO6 CHAR(1), "
-    "Interpretation VARCHAR(100), "
-    "Attention CHAR(1), "
-    "Method VARCHAR(100), "
-    "Principle VARCHAR(50))",
-    "CREATE TABLE RUser ("
-    "DisplayName VARCHAR(100), "
-    "FName VARCHAR(50), "
-    "SName VARCHAR(50), "
-    "MName VARCHAR(50), "
-    "BornDate DATE, "
-    "BornTime TIME, "
-    "BornTown VARCHAR(100), "
-    "TownLat VARCHAR(20), "
-    "SLat VARCHAR(5), "
-    "TownLon VARCHAR(20), "
-    "Slon VARCHAR(5), "
-    "TownGMT VARCHAR(20), "
-    "FormatDisplay INTEGER, "
-    "SexName VARCHAR(20))",
+// The statements that make an empty journal: both tables from their column lists, then the
+// indexes. DateVar holds ISO "yyyy-mm-dd" text and TimeVar "hh:mm:ss" text (see Journal).
+inline constexpr const char *kIndexes[] = {
     // One index per filter field: the browser's filter, its value list and the footer count
     // read an index range instead of the table. The date and user ones also carry every column
     // of the period statement, so a period is read from the index alone (a full journal's
@@ -59,5 +36,13 @@ inline constexpr const char *kSchema[] = {
     "CREATE INDEX RGeksa_UserOld ON RGeksa (UserName, GeksagrammaOld)",
     "CREATE INDEX RGeksa_UserYou ON RGeksa (UserName, GeksagrammaYou)",
 };
+
+inline QStringList statements()
+{
+    QStringList out{columns::createTable("RGeksa", columns::kJournal), columns::createTable("RUser", columns::kUsers)};
+    for (const char *index : kIndexes)
+        out << QLatin1String(index);
+    return out;
+}
 
 } // namespace yw::journal_schema
