@@ -226,6 +226,7 @@ void TstCliJournal::filterCounts_data()
     QTest::newRow("old hexagram as the grid shows it") << u"GeksagrammaOld"_qs << u"01"_qs << 2;
     QTest::newRow("young hexagram") << u"GeksagrammaYou"_qs << u"2"_qs << 1;
     QTest::newRow("hexagram 64, not divined") << u"GeksagrammaYou"_qs << u"64"_qs << 0;
+    QTest::newRow("no young hexagram (no moving line)") << u"GeksagrammaYou"_qs << u"0"_qs << 0;
     QTest::newRow("id") << u"Id"_qs << u"2"_qs << 1;
     QTest::newRow("line") << u"GO1"_qs << u"9"_qs << 1;
     QTest::newRow("warning") << u"Attention"_qs << u"!"_qs << 1;
@@ -263,7 +264,9 @@ void TstCliJournal::impossibleFilterValues_data()
     QTest::newRow("old hexagram not a number") << u"GeksagrammaOld"_qs << u"три"_qs << hexagram;
     QTest::newRow("old hexagram 65") << u"GeksagrammaOld"_qs << u"65"_qs << hexagram;
     QTest::newRow("old hexagram 0") << u"GeksagrammaOld"_qs << u"0"_qs << hexagram;
-    QTest::newRow("young hexagram not whole") << u"GeksagrammaYou"_qs << u"3.5"_qs << hexagram;
+    QTest::newRow("young hexagram not whole")
+        << u"GeksagrammaYou"_qs << u"3.5"_qs << u"нужен номер гексаграммы от 0 до 64"_qs;
+    QTest::newRow("young hexagram 65") << u"GeksagrammaYou"_qs << u"65"_qs << u"нужен номер гексаграммы от 0 до 64"_qs;
     QTest::newRow("id not a number") << u"Id"_qs << u"x"_qs << u"нужен номер записи, целое число от 1"_qs;
     QTest::newRow("line 5") << u"GO3"_qs << u"5"_qs << u"нужно значение черты: 6, 7, 8 или 9"_qs;
     QTest::newRow("warning other than !") << u"Attention"_qs << u"?"_qs << u"нужен знак \"!\" или пустое значение"_qs;

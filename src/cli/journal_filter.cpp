@@ -2,6 +2,8 @@
 
 #include "cli/cli.h"
 
+#include "journal/columns.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -13,30 +15,41 @@ namespace {
 // as stored, integers trimmed, the other texts exactly.
 QString valueProblem(const QString &field, const QString &value)
 {
-    if (field == QLatin1String("DateVar"))
+    const columns::Column *column = columns::byName(columns::kJournal, field);
+    if (!column)
+        return {};
+    bool ok = false;
+    switch (column->kind) {
+    case columns::Kind::Date:
         return QDate::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy")).isValid()
                    ? QString()
                    : QStringLiteral("нужна существующая дата в виде дд.мм.гггг");
-    if (field == QLatin1String("TimeVar"))
+    case columns::Kind::Time:
         return value.size() == 8 && QTime::fromString(value, QStringLiteral("hh:mm:ss")).isValid()
                    ? QString()
                    : QStringLiteral("нужно время в виде чч:мм:сс");
-    bool ok = false;
-    if (field == QLatin1String("Id")) {
+    case columns::Kind::Id: {
         const qint64 id = value.trimmed().toLongLong(&ok);
         return ok && id >= 1 ? QString() : QStringLiteral("нужен номер записи, целое число от 1");
     }
-    if (field == QLatin1String("GeksagrammaOld") || field == QLatin1String("GeksagrammaYou")) {
+    case columns::Kind::Hexagram: {
         const int n = value.trimmed().toInt(&ok);
         return ok && n >= 1 && n <= 64 ? QString() : QStringLiteral("нужен номер гексаграммы от 1 до 64");
     }
-    if (field.startsWith(QLatin1String("GO")))
+    case columns::Kind::Young: {
+        // 0: the cast had no moving line, so there is no young hexagram.
+        const int n = value.trimmed().toInt(&ok);
+        return ok && n >= 0 && n <= 64 ? QString() : QStringLiteral("нужен номер гексаграммы от 0 до 64");
+    }
+    case columns::Kind::Line:
         return value.size() == 1 && value.at(0) >= u'6' && value.at(0) <= u'9'
                    ? QString()
                    : QStringLiteral("нужно значение черты: 6, 7, 8 или 9");
-    if (field == QLatin1String("Attention"))
+    case columns::Kind::Mark:
         return value.isEmpty() || value == QLatin1String("!") ? QString()
                                                               : QStringLiteral("нужен знак \"!\" или пустое значение");
+    case columns::Kind::Text: return {};
+    }
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "export/workbook.h"
 
+#include "journal/columns.h"
+
 #include "app/error.h"
 
 #include <QDir>
@@ -199,25 +201,12 @@ const QHash<QChar, QString> &latinOf()
 
 const QStringList &fieldNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Id"),
-        QStringLiteral("DateVar"),
-        QStringLiteral("TimeVar"),
-        QStringLiteral("UserName"),
-        QStringLiteral("Question"),
-        QStringLiteral("GeksagrammaOld"),
-        QStringLiteral("GeksagrammaYou"),
-        QStringLiteral("GO1"),
-        QStringLiteral("GO2"),
-        QStringLiteral("GO3"),
-        QStringLiteral("GO4"),
-        QStringLiteral("GO5"),
-        QStringLiteral("GO6"),
-        QStringLiteral("Interpretation"),
-        QStringLiteral("Attention"),
-        QStringLiteral("Method"),
-        QStringLiteral("Principle"),
-    };
+    static const QStringList names = [] {
+        QStringList out;
+        for (const columns::Column &c : columns::kJournal)
+            out << c.fieldName();
+        return out;
+    }();
     return names;
 }
 

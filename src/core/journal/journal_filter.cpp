@@ -1,5 +1,6 @@
 #include "journal/journal.h"
 
+#include "journal/columns.h"
 #include "journal/engine.h"
 
 namespace yw {
@@ -8,26 +9,8 @@ using namespace engine;
 
 bool Journal::isFilterField(const QString &field)
 {
-    static const QStringList fields = {
-        QStringLiteral("DateVar"),
-        QStringLiteral("UserName"),
-        QStringLiteral("GeksagrammaOld"),
-        QStringLiteral("GeksagrammaYou"),
-        QStringLiteral("Interpretation"),
-        QStringLiteral("Attention"),
-        QStringLiteral("Method"),
-        QStringLiteral("Principle"),
-        QStringLiteral("Id"),
-        QStringLiteral("TimeVar"),
-        QStringLiteral("Question"),
-        QStringLiteral("GO1"),
-        QStringLiteral("GO2"),
-        QStringLiteral("GO3"),
-        QStringLiteral("GO4"),
-        QStringLiteral("GO5"),
-        QStringLiteral("GO6"),
-    };
-    return fields.contains(field);
+    // A whitelist: field names reach SQL as identifiers.
+    return columns::byName(columns::kJournal, field) != nullptr;
 }
 
 QStringList Journal::distinctValues(const QString &field) const

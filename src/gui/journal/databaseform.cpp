@@ -1,5 +1,7 @@
 #include "gui/journal/databaseform.h"
 
+#include "journal/columns.h"
+
 #include "app/error.h"
 #include "app/programstate.h"
 #include "divination/texts.h"
@@ -44,17 +46,18 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 constexpr int kDesignHeight = 531, kDesignWidth = 724, kDesignTop = 165, kDesignLeft = 277;
 
-// Filter titles and the fields they stand for, in the list's order after "Без фильтра".
-const std::array<std::pair<const char16_t *, const char *>, 8> kFilterTitles = {{
-    {u"Дата", "DateVar"},
-    {u"Пользователь", "UserName"},
-    {u"Старая Гексаграмма", "GeksagrammaOld"},
-    {u"Молодая Гексаграмма", "GeksagrammaYou"},
-    {u"Интерпретация", "Interpretation"},
-    {u"Внимание", "Attention"},
-    {u"Метод", "Method"},
-    {u"Вид гадания", "Principle"},
-}};
+// The fields of the filter title list, in the list's order after "Без фильтра".
+const std::vector<const columns::Column *> &filterColumns()
+{
+    static const std::vector<const columns::Column *> list = [] {
+        std::vector<const columns::Column *> out;
+        for (const columns::Column &c : columns::kJournal)
+            if (c.filterTitle)
+                out.push_back(&c);
+        return out;
+    }();
+    return list;
+}
 
 const std::array<const char16_t *, 3> kStatisticsTitles = {
     u"Количество выпаданий старой гексаграммы",
@@ -213,8 +216,8 @@ TDataBaseForm::TDataBaseForm(AppContext &ctx, QWidget *parent)
     FTitleFlatComboBox = new QComboBox(ToolPanel);
     FTitleFlatComboBox->setObjectName(QStringLiteral("FTitleFlatComboBox"));
     FTitleFlatComboBox->addItem(kNoFilter);
-    for (const auto &[title, field] : kFilterTitles)
-        FTitleFlatComboBox->addItem(QString::fromUtf16(title));
+    for (const columns::Column *c : filterColumns())
+        FTitleFlatComboBox->addItem(QString::fromUtf16(c->filterTitle));
     // Both lists show their longest texts whole: the titles ("Молодая Гексаграмма") and the
     // longest values they offer, the names of the interpretations and of the casting methods.
     QStringList titles;
@@ -577,8 +580,8 @@ void TDataBaseForm::FTitleFlatComboBoxChange()
     closeQuery();
     SQLStatusBar->clearMessage();
     const int index = FTitleFlatComboBox->currentIndex();
-    if (index >= 1 && index <= int(kFilterTitles.size()))
-        m_filterFieldName = QLatin1String(kFilterTitles[size_t(index - 1)].second);
+    if (index >= 1 && index <= int(filterColumns().size()))
+        m_filterFieldName = filterColumns()[size_t(index - 1)]->fieldName();
     m_gridModel->setFilter({});
     {
         const QSignalBlocker b(FValueFlatComboBox);

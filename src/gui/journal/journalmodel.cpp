@@ -1,5 +1,7 @@
 #include "gui/journal/journalmodel.h"
 
+#include "journal/columns.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -160,45 +162,14 @@ QVariant JournalGridModel::headerData(int section, Qt::Orientation orientation, 
 
 QString JournalGridModel::fieldName(int column)
 {
-    static const char *const names[ColumnCount] = {"Id",
-                                                   "UserName",
-                                                   "Question",
-                                                   "DateVar",
-                                                   "TimeVar",
-                                                   "GeksagrammaOld",
-                                                   "GeksagrammaYou",
-                                                   "Interpretation",
-                                                   "Attention",
-                                                   "GO1",
-                                                   "GO2",
-                                                   "GO3",
-                                                   "GO4",
-                                                   "GO5",
-                                                   "GO6",
-                                                   "Method",
-                                                   "Principle"};
-    return column >= 0 && column < ColumnCount ? QLatin1String(names[column]) : QString();
+    const columns::Column *c = columns::atGridPosition(columns::kJournal, column);
+    return c ? c->fieldName() : QString();
 }
 
 QString JournalGridModel::title(int column)
 {
-    switch (column) {
-    case ColId: return QStringLiteral("Id");
-    case ColUserName: return QStringLiteral("Пользователь");
-    case ColQuestion: return QStringLiteral("Вопрос");
-    case ColDateVar: return QStringLiteral("Дата");
-    case ColTimeVar: return QStringLiteral("Время");
-    case ColGeksagrammaOld: return QStringLiteral("Старая Гексаграмма");
-    case ColGeksagrammaYou: return QStringLiteral("Молодая Гексаграмма");
-    case ColInterpretation: return QStringLiteral("Интерпретация");
-    case ColAttention: return QStringLiteral(" ");
-    case ColMethod: return QStringLiteral("Метод");
-    case ColPrinciple: return QStringLiteral("Вид гадания");
-    default:
-        if (column >= ColGO1 && column <= ColGO6)
-            return QString::number(column - ColGO1 + 1);
-        return {};
-    }
+    const columns::Column *c = columns::atGridPosition(columns::kJournal, column);
+    return c ? c->title() : QString();
 }
 
 QString JournalGridModel::displayText(const JournalRecord &r, int column)
