@@ -900,8 +900,11 @@ void TstDivinationForm::fontChangeStored()
     QCOMPARE(ini.readInteger(u"Ching"_qs, u"PreviewFontSize"_qs, 0), 12);
     QCOMPARE(ini.readInteger(u"Ching"_qs, u"PreviewFontStyle"_qs, 0), 3);
     // Cancelling changes nothing.
+    fx.env.platform.fonts.enqueue(std::nullopt);
     f->ICPFont->trigger();
+    QCOMPARE(fx.env.platform.fontDialogs.size(), 2);
     QCOMPARE(f->IntrpretFlatMemo->font().pointSize(), 12);
+    QCOMPARE(ini.readInteger(u"Ching"_qs, u"PreviewFontSize"_qs, 0), 12);
 }
 
 void TstDivinationForm::helpTopic()

@@ -198,13 +198,16 @@ void TestOptionForm::openCancelledChangesNothing()
     const QString good = makeJournal(env.file(QStringLiteral("good.db")));
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), good);
     launch::createJournalWindows(env.ctx);
+    env.platform.fileNames.enqueue(QString()); // the file dialog is cancelled
     whileModal([&](TOptionForm *form) {
-        form->OpenBaseFlatSpeedButton->click(); // no file queued: cancelled
+        form->OpenBaseFlatSpeedButton->click();
         QVERIFY(!form->ApplyOptionButton->isEnabled());
     });
     launch::showOptions(env.ctx);
+    QCOMPARE(env.platform.fileDialogs, 1);
     QVERIFY(env.platform.messages.isEmpty());
     QVERIFY(launch::journalAvailable(env.ctx));
+    QCOMPARE(env.ctx.journal->path(), good);
     launch::destroyJournalWindows(env.ctx);
 }
 

@@ -11,7 +11,13 @@
 namespace yw {
 
 // A platform for tests: records what would have been shown or played and answers every
-// question from queues filled in advance. An unexpected question gets the box's default answer.
+// question from queues filled in advance.
+//
+// It is strict, so that a test cannot pass on an answer nobody chose: a question (a message box
+// with more than one button), a file, folder or font dialog that the test did not script fails
+// the test, and so does an answer that is not one of the question's buttons. A box with a single
+// button needs no answer; it is recorded and answered with its button. Answers scripted but never
+// asked for fail the test when the platform goes away (or at verifyAllAsked()).
 class ScriptedPlatform : public Platform {
 public:
     struct Shown {
@@ -21,6 +27,11 @@ public:
         int buttons;
         int defaultButton;
     };
+
+    ScriptedPlatform() = default;
+    ~ScriptedPlatform() override;
+    ScriptedPlatform(const ScriptedPlatform &) = delete;
+    ScriptedPlatform &operator=(const ScriptedPlatform &) = delete;
 
     int message(QWidget *parent, MsgIcon icon, const QString &caption, const QString &text, int buttons,
                 int defaultButton) override;
@@ -32,7 +43,7 @@ public:
     void showHelp(int topic) override;
     QDateTime now() const override { return m_now; }
 
-    // Answers, consumed in order.
+    // Answers, consumed in order. An empty file name or folder is the dialog cancelled.
     QQueue<int> answers;
     QQueue<QString> fileNames;
     QQueue<QString> folders;
@@ -50,12 +61,19 @@ public:
     QList<TextFont> fontDialogs; // what each font dialog was opened with
     int fileDialogs = 0;
     int folderDialogs = 0;
+    // Every question and dialog that came without a scripted answer, as the failure named it.
+    QStringList unscripted;
 
     void setNow(const QDateTime &now) { m_now = now; }
+    // Forgets what happened; the answers still waiting stay.
     void clear();
     QStringList messageTexts() const;
+    // Fails the running test when scripted answers are left over; returns whether none are.
+    bool verifyAllAsked();
 
 private:
+    void fail(const QString &what);
+
     QDateTime m_now = QDateTime(QDate(2026, 12, 11), QTime(10, 15, 30, 250));
 };
 
