@@ -2,7 +2,7 @@
 #include "app/error.h"
 #include "divination/texts.h"
 #include "gui/app/application.h"
-#include "gui/divination/memo.h"
+#include "gui/app/textarea.h"
 #include "support/testenv.h"
 
 #include <QPlainTextEdit>

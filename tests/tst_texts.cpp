@@ -36,6 +36,8 @@ private slots:
     void mapping();
     void unknownNameKeepsCurrent();
     void initialCurrentInterpretation();
+    void variantsByPosition_data();
+    void variantsByPosition();
 };
 
 void TstTexts::sectionRules_data()
@@ -190,6 +192,37 @@ void TstTexts::initialCurrentInterpretation()
     QCOMPARE(programState().castVariant, CastVariant::Majority);
     QCOMPARE(interpretationNames().size(), 4);
     QCOMPARE(interpretationNames().first(), QStringLiteral("Западный вариант Ирмы Кольден"));
+}
+
+void TstTexts::variantsByPosition_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name"); // empty: no variant at that position
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("warningBox");
+    QTest::newRow("before the list") << -1 << QString() << QString() << false;
+    QTest::newRow("western") << 0 << u"Западный вариант Ирмы Кольден"_qs << u"IKolde.dat"_qs << true;
+    QTest::newRow("canon") << 1 << u"Канонический текст"_qs << u"CCanon.dat"_qs << false;
+    QTest::newRow("chinese") << 2 << u"Адаптированный китайский вариант (Л.М. Вернов)"_qs << u"CVernov.dat"_qs << false;
+    QTest::newRow("fairy tale") << 3 << u"Павел Ронин \"Книга сказочных перемен\""_qs << u"PRonin.dat"_qs << true;
+    QTest::newRow("after the list") << 4 << QString() << QString() << false;
+}
+
+void TstTexts::variantsByPosition()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(bool, warningBox);
+    const InterpretationVariant *variant = interpretationAt(index);
+    if (name.isEmpty()) {
+        QVERIFY(!variant);
+        return;
+    }
+    QVERIFY(variant);
+    QCOMPARE(variant->displayName, name);
+    QCOMPARE(variant->fileName, file);
+    QCOMPARE(variant->warningBox, warningBox);
 }
 
 QTEST_GUILESS_MAIN(TstTexts)

@@ -11,14 +11,20 @@ namespace yw {
 const QList<InterpretationVariant> &interpretationVariants()
 {
     static const QList<InterpretationVariant> list = {
-        {QStringLiteral("Западный вариант Ирмы Кольден"), QStringLiteral("IKolde.dat"), CastVariant::Majority},
-        {QStringLiteral("Канонический текст"), QStringLiteral("CCanon.dat"), CastVariant::Weighted},
+        {QStringLiteral("Западный вариант Ирмы Кольден"), QStringLiteral("IKolde.dat"), CastVariant::Majority, true},
+        {QStringLiteral("Канонический текст"), QStringLiteral("CCanon.dat"), CastVariant::Weighted, false},
         {QStringLiteral("Адаптированный китайский вариант (Л.М. Вернов)"), QStringLiteral("CVernov.dat"),
-         CastVariant::Weighted},
-        {QStringLiteral("Павел Ронин \"Книга сказочных перемен\""), QStringLiteral("PRonin.dat"),
-         CastVariant::Majority},
+         CastVariant::Weighted, false},
+        {QStringLiteral("Павел Ронин \"Книга сказочных перемен\""), QStringLiteral("PRonin.dat"), CastVariant::Majority,
+         true},
     };
     return list;
+}
+
+const InterpretationVariant *interpretationAt(int index)
+{
+    const QList<InterpretationVariant> &list = interpretationVariants();
+    return index >= 0 && index < list.size() ? &list[index] : nullptr;
 }
 
 QStringList interpretationNames()
@@ -78,9 +84,8 @@ QStringList InterKey(const QString &key, const QString &fileName, const QString 
     const QString path = textDir + QLatin1Char('/') + fileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = file.exists()
-                                   ? QStringLiteral("Не удается прочитать файл (%1)").arg(file.errorString())
-                                   : QStringLiteral("Файл не найден");
+        const QString reason = file.exists() ? QStringLiteral("Не удается прочитать файл (%1)").arg(file.errorString())
+                                             : QStringLiteral("Файл не найден");
         throw Error(QStringLiteral("%1: %2").arg(reason, QDir::toNativeSeparators(path)));
     }
     return sectionOf(splitLines(fromCp1251(file.readAll())), key);

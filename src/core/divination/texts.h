@@ -7,14 +7,19 @@
 
 namespace yw {
 
-// The four interpretation variants, in the order every list offers them.
+// The four interpretation variants, in the order every list offers them: the one list of the
+// interpretation files.
 struct InterpretationVariant {
     QString displayName;
     QString fileName;
     CastVariant castVariant;
+    // The manual entry's warning box can be ticked with this text.
+    bool warningBox;
 };
 const QList<InterpretationVariant> &interpretationVariants();
 QStringList interpretationNames();
+// The variant at a list position, or nothing outside the list.
+const InterpretationVariant *interpretationAt(int index);
 
 // Maps a display name to its file and casting variant and makes them the program's current
 // interpretation; a name outside the table changes nothing. Returns the current file name.

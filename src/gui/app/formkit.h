@@ -1,20 +1,18 @@
 #pragma once
 
-// Pieces the windows share: flat tool-bar buttons, the text
-// areas' popup menu with its font change, centring, and the general error report for handlers.
+// Pieces the windows share: flat tool-bar buttons, the dialogs' closing, centring, drop-down
+// lists that fit their items, and the windows' one way to fail.
 
 #include "app/error.h"
 #include "gui/app/pictures.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 
-class QAction;
-class QMenu;
-class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -22,24 +20,31 @@ namespace yw {
 
 struct AppContext;
 
-QToolButton *flatButton(QWidget *parent, const char *name, const QRect &geometry, Glyph glyph, const QString &hint);
-
-// "Копировать", "Выделить все", a separator, "Изменить шрифт" on a read-only text area, in the
-// shared menu style. "Копировать" is enabled only while text is selected. The font item asks for
-// a font, stores it at once in `section`, applies it and runs the scroll-bar rule.
-struct TextMenu {
-    QMenu *menu = nullptr;
-    QAction *copy = nullptr;
-    QAction *selectAll = nullptr;
-    QAction *font = nullptr;
+enum FlatButtonOption {
+    FlatPlain = 0,
+    FlatToggle = 0x1,  // stays down until pressed again
+    FlatTabStop = 0x2, // takes the keyboard focus like any button; otherwise never
 };
-TextMenu makeTextMenu(AppContext &ctx, QWidget *owner, QPlainTextEdit *memo, const QString &section,
-                      const char *menuName, const char *copyName, const char *selectAllName, const char *fontName);
 
-// The font of `section` on a text area; a settings file that cannot be read leaves the design font.
-void loadMemoFont(const AppContext &ctx, QPlainTextEdit *memo, const QString &section);
-// The font dialog of the text menu, as a function for handlers that need it by name.
-void changeMemoFont(AppContext &ctx, QWidget *parent, QPlainTextEdit *memo, const QString &section);
+// The one factory of flat tool-bar buttons: a 16-pixel glyph, raised only under the mouse, the
+// hint as tool tip, placed at `geometry` unless it is empty (a button for a layout).
+QToolButton *flatButton(QWidget *parent, const char *name, const QRect &geometry, Glyph glyph, const QString &hint,
+                        int options = FlatPlain);
+
+// A dialog of this program: its FormClose runs once, the first time the dialog closes, whichever
+// way it is closed (its close button, Escape, the window's own buttons).
+class FormDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    void done(int result) override;
+
+protected:
+    virtual void FormClose() = 0;
+
+private:
+    bool m_closed = false;
+};
 
 void centreOnScreen(QWidget *window);
 
@@ -56,8 +61,15 @@ public:
     void showPopup() override;
 };
 
-// Runs a handler's work; an engine or platform error goes to the general error report and the
-// program goes on (Qt's signal machinery must not be unwound by an exception).
-void guarded(const AppContext &ctx, const std::function<void()> &work);
+// The windows' one way to fail. A handler whose work can fail runs it here: a yw::Error it
+// throws goes to the general error report (the same message box as Application::notify shows)
+// after `restore` has given the window its controls back, and the program goes on. The error
+// never unwinds Qt's signal machinery. False when the work failed.
+bool guarded(const AppContext &ctx, const std::function<void()> &work, const std::function<void()> &restore = {});
+
+// Runs work and ignores a yw::Error it throws. Only where the program's rules say a failure is
+// ignored: reading the settings, the windows' fonts among them, and writing the settings of the
+// manual entry, export and users windows. False when the work failed.
+bool ignoringErrors(const std::function<void()> &work);
 
 } // namespace yw

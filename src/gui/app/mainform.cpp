@@ -27,20 +27,6 @@ const QString kMain = QStringLiteral("Main");
 constexpr int kDesignLeft = 568;
 constexpr int kDesignTop = 361;
 
-QToolButton *toolButton(QWidget *parent, const char *name, int x, int width, Glyph glyph, const QString &hint,
-                        bool toggle = false)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, 1, width, 23);
-    b->setIcon(glyphIcon(glyph));
-    b->setIconSize(QSize(16, 16));
-    b->setAutoRaise(true);
-    b->setCheckable(toggle);
-    b->setToolTip(hint);
-    return b;
-}
-
 QAction *menuItem(QMenu *menu, const char *name, const QString &caption, Glyph glyph)
 {
     QAction *a = menu->addAction(glyphIcon(glyph), caption);
@@ -77,25 +63,26 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     MenuFlatPanel->setGeometry(0, 0, 250, 25);
     MenuFlatPanel->setAutoFillBackground(true);
 
-    SoundFlatSpeedButton = toolButton(MenuFlatPanel, "SoundFlatSpeedButton", 2, 23, Glyph::Sound,
-                                      QStringLiteral("Звуковое сопровождение гадания"), true);
-    AtomFlatSpeedButton =
-        toolButton(MenuFlatPanel, "AtomFlatSpeedButton", 26, 23, Glyph::Atom,
-                   QStringLiteral("При включенном режиме разрешить Книгу Перемен один раз в сеансе."), true);
-    SaveFlatSpeedButton = toolButton(MenuFlatPanel, "SaveFlatSpeedButton", 50, 23, Glyph::Save,
-                                     QStringLiteral("Сохранить результат в базе данных"), true);
-    UserFlatSpeedButton =
-        toolButton(MenuFlatPanel, "UserFlatSpeedButton", 74, 23, Glyph::User, QStringLiteral("Пользователи..."));
-    DataBaseFlatSpeedButton =
-        toolButton(MenuFlatPanel, "DataBaseFlatSpeedButton", 98, 22, Glyph::DataBase, QStringLiteral("База данных..."));
-    ResultFlatSpeedButton = toolButton(MenuFlatPanel, "ResultFlatSpeedButton", 120, 12, Glyph::Arrow, QString());
+    SoundFlatSpeedButton = flatButton(MenuFlatPanel, "SoundFlatSpeedButton", QRect(2, 1, 23, 23), Glyph::Sound,
+                                      QStringLiteral("Звуковое сопровождение гадания"), FlatToggle | FlatTabStop);
+    AtomFlatSpeedButton = flatButton(MenuFlatPanel, "AtomFlatSpeedButton", QRect(26, 1, 23, 23), Glyph::Atom,
+                                     QStringLiteral("При включенном режиме разрешить Книгу Перемен один раз в сеансе."),
+                                     FlatToggle | FlatTabStop);
+    SaveFlatSpeedButton = flatButton(MenuFlatPanel, "SaveFlatSpeedButton", QRect(50, 1, 23, 23), Glyph::Save,
+                                     QStringLiteral("Сохранить результат в базе данных"), FlatToggle | FlatTabStop);
+    UserFlatSpeedButton = flatButton(MenuFlatPanel, "UserFlatSpeedButton", QRect(74, 1, 23, 23), Glyph::User,
+                                     QStringLiteral("Пользователи..."), FlatTabStop);
+    DataBaseFlatSpeedButton = flatButton(MenuFlatPanel, "DataBaseFlatSpeedButton", QRect(98, 1, 22, 23),
+                                         Glyph::DataBase, QStringLiteral("База данных..."), FlatTabStop);
+    ResultFlatSpeedButton =
+        flatButton(MenuFlatPanel, "ResultFlatSpeedButton", QRect(120, 1, 12, 23), Glyph::Arrow, QString(), FlatTabStop);
     ResultFlatSpeedButton->setIconSize(QSize(10, 10));
-    AboutFlatSpeedButton =
-        toolButton(MenuFlatPanel, "AboutFlatSpeedButton", 177, 23, Glyph::About, QStringLiteral("Информация..."));
-    HelpFlatSpeedButton =
-        toolButton(MenuFlatPanel, "HelpFlatSpeedButton", 201, 23, Glyph::Help, QStringLiteral("Справка"));
-    CloseFlatSpeedButton =
-        toolButton(MenuFlatPanel, "CloseFlatSpeedButton", 225, 23, Glyph::Close, QStringLiteral("Выйти из программы"));
+    AboutFlatSpeedButton = flatButton(MenuFlatPanel, "AboutFlatSpeedButton", QRect(177, 1, 23, 23), Glyph::About,
+                                      QStringLiteral("Информация..."), FlatTabStop);
+    HelpFlatSpeedButton = flatButton(MenuFlatPanel, "HelpFlatSpeedButton", QRect(201, 1, 23, 23), Glyph::Help,
+                                     QStringLiteral("Справка"), FlatTabStop);
+    CloseFlatSpeedButton = flatButton(MenuFlatPanel, "CloseFlatSpeedButton", QRect(225, 1, 23, 23), Glyph::Close,
+                                      QStringLiteral("Выйти из программы"), FlatTabStop);
 
     MainFlatPanel = new QLabel(this);
     MainFlatPanel->setObjectName(QStringLiteral("MainFlatPanel"));

@@ -13,16 +13,16 @@
 #include "gui/app/launchers.h"
 #include "gui/app/mainform.h"
 #include "gui/app/pictures.h"
-#include "gui/divination/memo.h"
+#include "gui/app/textarea.h"
 #include "gui/divination/throwpictures.h"
 #include "gui/platform/platform.h"
 #include "journal/journal.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,18 +41,6 @@ namespace {
 const QString kChing = QStringLiteral("Ching");
 // Line pictures from the top (line 6) down; the wider gap parts the trigrams.
 constexpr std::array<int, 6> kLineTops = {125, 109, 93, 69, 53, 37}; // lines 1..6
-
-QToolButton *barButton(QWidget *parent, const char *name, int x, Glyph glyph, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, 2, 23, 22);
-    b->setIcon(glyphIcon(glyph));
-    b->setIconSize(QSize(16, 16));
-    b->setAutoRaise(true);
-    b->setToolTip(hint);
-    return b;
-}
 
 QComboBox *comboBox(QWidget *parent, const char *name, const QRect &geometry, const QStringList &items,
                     bool editable = false)
@@ -121,7 +109,7 @@ void TrigramHotspot::mouseReleaseEvent(QMouseEvent *event)
 } // namespace icning
 
 TICningForm::TICningForm(AppContext &ctx, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("ICningForm"));
@@ -236,14 +224,15 @@ void TICningForm::buildTopBar()
     setTextColor(QuestFlatEdit, kGreyText);
     QuestFlatEdit->installEventFilter(this);
 
-    DescFlatSpeedButton = barButton(ActionFlatPanel, "DescFlatSpeedButton", 498, Glyph::Description,
-                                    QStringLiteral("Описание интерпретации"));
-    PositionFlatSpeedButton = barButton(ActionFlatPanel, "PositionFlatSpeedButton", 522, Glyph::Numbers,
-                                        QStringLiteral("Отображать номера черт"));
+    DescFlatSpeedButton = flatButton(ActionFlatPanel, "DescFlatSpeedButton", QRect(498, 2, 23, 22), Glyph::Description,
+                                     QStringLiteral("Описание интерпретации"), FlatTabStop);
+    PositionFlatSpeedButton = flatButton(ActionFlatPanel, "PositionFlatSpeedButton", QRect(522, 2, 23, 22),
+                                         Glyph::Numbers, QStringLiteral("Отображать номера черт"), FlatTabStop);
     PositionFlatSpeedButton->setCheckable(true);
-    HelpFlatSpeedButton =
-        barButton(ActionFlatPanel, "HelpFlatSpeedButton", 592, Glyph::Help, QStringLiteral("Справка"));
-    CloseFlatButton = barButton(ActionFlatPanel, "CloseFlatButton", 616, Glyph::Close, QStringLiteral("Закрыть окно"));
+    HelpFlatSpeedButton = flatButton(ActionFlatPanel, "HelpFlatSpeedButton", QRect(592, 2, 23, 22), Glyph::Help,
+                                     QStringLiteral("Справка"), FlatTabStop);
+    CloseFlatButton = flatButton(ActionFlatPanel, "CloseFlatButton", QRect(616, 2, 23, 22), Glyph::Close,
+                                 QStringLiteral("Закрыть окно"), FlatTabStop);
 }
 
 TICningForm::HexagramBox TICningForm::buildHexagramBox(QWidget *parent, const char *boxName, const char *prefixLabel,
@@ -487,15 +476,6 @@ void TICningForm::RegistryChingSave()
     ini.writeBool(kChing, QStringLiteral("CheckOld"), OldFlatCheckBox->isChecked());
     ini.writeBool(kChing, QStringLiteral("CheckYou"), YouFlatCheckBox->isChecked());
     ini.writeInteger(kChing, QStringLiteral("TypeMethod"), TypeMethodFlatComboBox->currentIndex());
-}
-
-void TICningForm::done(int result)
-{
-    if (!m_closed) {
-        m_closed = true;
-        FormClose();
-    }
-    QDialog::done(result);
 }
 
 void TICningForm::FormClose()

@@ -3,6 +3,7 @@
 #include "app/programstate.h"
 #include "divination/casting.h"
 #include "divination/divination.h"
+#include "gui/app/formkit.h"
 
 #include <QColor>
 #include <QDialog>
@@ -47,7 +48,7 @@ private:
 
 // The divination window: one question, one cast by one of four methods, its interpretation, and
 // at most one journal record.
-class TICningForm : public QDialog {
+class TICningForm : public FormDialog {
     Q_OBJECT
 public:
     explicit TICningForm(AppContext &ctx, QWidget *parent = nullptr);
@@ -139,8 +140,6 @@ public:
     void ICPFontClick();
     void ResultListBoxClick(int row);
 
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -155,7 +154,7 @@ private:
     void buildMemoMenu();
 
     void FormCreate();
-    void FormClose();
+    void FormClose() override;
     void RegistryChingLoad();
     void RegistryChingSave();
 
@@ -187,7 +186,6 @@ private:
     cast::Method m_reshowMethod = cast::Method::Coins;
     QColor m_fontColor;
     bool m_saved = false;
-    bool m_closed = false;
 };
 
 } // namespace yw

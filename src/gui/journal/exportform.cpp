@@ -29,7 +29,7 @@ QString withSeparator(const QString &folder)
 } // namespace
 
 TExportForm::TExportForm(AppContext &ctx, const JournalFilter &filter, const QString &filterFieldName, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_ctx(ctx), m_filter(filter), m_filterFieldName(filterFieldName)
 {
     setObjectName(QStringLiteral("ExportForm"));
@@ -133,15 +133,6 @@ void TExportForm::RegistryExportLoad()
     FooterFlatEdit->setText(ini.readString(kSection, QStringLiteral("Footer"), FooterFlatEdit->text()));
 }
 
-void TExportForm::done(int result)
-{
-    if (!m_closed) {
-        m_closed = true;
-        FormClose();
-    }
-    QDialog::done(result);
-}
-
 void TExportForm::FormClose()
 {
     RegistryExportSave();
@@ -149,7 +140,9 @@ void TExportForm::FormClose()
 
 void TExportForm::RegistryExportSave()
 {
-    try {
+    // The program's rules: this window ignores settings it cannot write ("Unable to write to");
+    // losing its choices is no reason to keep the user from closing it.
+    ignoringErrors([this] {
         IniFile ini = m_ctx.settings();
         ini.writeBool(kSection, QStringLiteral("Visible"), ExcelVisibleFlatCheckBox->isChecked());
         ini.writeBool(kSection, QStringLiteral("AutoFit"), AutoFitFlatCheckBox->isChecked());
@@ -157,9 +150,7 @@ void TExportForm::RegistryExportSave()
         ini.writeString(kSection, QStringLiteral("Path"), SaveToFileFlatEdit->text());
         ini.writeString(kSection, QStringLiteral("Header"), HeaderFlatEdit->text());
         ini.writeString(kSection, QStringLiteral("Footer"), FooterFlatEdit->text());
-    } catch (const Error &) {
-        // Losing the window's choices is no reason to keep the user from closing it.
-    }
+    });
 }
 
 QString TExportForm::BrowseDialog(const QString &title)

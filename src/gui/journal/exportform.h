@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/app/formkit.h"
 #include "journal/journal.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ namespace yw {
 struct AppContext;
 
 // Export of the journal, as the results browser filters it, to an .xlsx workbook.
-class TExportForm : public QDialog {
+class TExportForm : public FormDialog {
     Q_OBJECT
 public:
     // filter and filterFieldName come from the results browser: the records it shows and the
@@ -48,11 +49,9 @@ public:
     // Where the last export went, or that it failed (in the progress bar's place).
     QLabel *ExportStatusLabel;
 
-    void done(int result) override;
-
 private:
     void FormCreate();
-    void FormClose();
+    void FormClose() override;
     void SaveToFileFlatSpeedButtonClick();
     QString BrowseDialog(const QString &title);
     void ExportFlatButtonClick();
@@ -72,7 +71,6 @@ private:
     qint64 m_total = 0;
     QElapsedTimer m_repaint;
     QString m_lastFile;
-    bool m_closed = false;
 };
 
 } // namespace yw

@@ -6,7 +6,7 @@
 #include "gui/app/application.h"
 #include "gui/app/formkit.h"
 #include "gui/app/launchers.h"
-#include "gui/divination/memo.h"
+#include "gui/app/textarea.h"
 #include "gui/platform/platform.h"
 #include "journal/journal.h"
 
@@ -27,13 +27,6 @@ const QString kSection = QStringLiteral("Manual");
 const QString kCaption = QStringLiteral("Сохранение");
 // Tops of the line rows from line 1 (bottom) up; the wider gap parts the trigrams.
 constexpr int kLineTops[6] = {150, 128, 106, 78, 56, 34};
-
-struct ManualVariant {
-    const char *file;
-    bool warningEnabled;
-};
-const ManualVariant kVariants[4] = {
-    {"IKolde.dat", true}, {"CCanon.dat", false}, {"CVernov.dat", false}, {"PRonin.dat", true}};
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, const char *name)
 {
@@ -60,7 +53,7 @@ const QStringList &TManualForm::methodNames()
 }
 
 TManualForm::TManualForm(AppContext &ctx, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("ManualForm"));
@@ -220,15 +213,6 @@ void TManualForm::RegistryManualLoad()
         ManualMethodFlatComboBox->setCurrentIndex(method);
 }
 
-void TManualForm::done(int result)
-{
-    if (!m_closed) {
-        m_closed = true;
-        FormClose();
-    }
-    QDialog::done(result);
-}
-
 void TManualForm::FormClose()
 {
     RegistryManualSave();
@@ -236,14 +220,14 @@ void TManualForm::FormClose()
 
 void TManualForm::RegistryManualSave()
 {
-    try {
+    // The program's rules: this window ignores settings it cannot write ("Unable to write to");
+    // its choices are a convenience, and losing them must not keep the user from closing it.
+    ignoringErrors([this] {
         IniFile ini = m_ctx.settings();
         ini.writeBool(kSection, QStringLiteral("ModeLine"), ModeLineFlatCheckBox->isChecked());
         ini.writeInteger(kSection, QStringLiteral("IntIndex"), interpretationIndex());
         ini.writeInteger(kSection, QStringLiteral("TypeMethod"), methodIndex());
-    } catch (const Error &) {
-        // The window's choices are a convenience; a settings file that cannot be written loses them.
-    }
+    });
 }
 
 int TManualForm::interpretationIndex() const
@@ -301,10 +285,9 @@ void TManualForm::ManualOldGeksaFlatEditChange()
 
 void TManualForm::ManualIntFlatComboBoxChange()
 {
-    const int i = interpretationIndex();
-    if (i >= 0 && i < 4) {
-        m_file = QLatin1String(kVariants[i].file);
-        ManualAttentionFlatCheckBox->setEnabled(kVariants[i].warningEnabled);
+    if (const InterpretationVariant *variant = interpretationAt(interpretationIndex())) {
+        m_file = variant->fileName;
+        ManualAttentionFlatCheckBox->setEnabled(variant->warningBox);
     } else {
         m_file.clear();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/app/formkit.h"
 #include "journal/journalrecord.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ struct AppContext;
 
 // Manual entry of a result cast by hand: six line values, the old and young hexagram with the
 // old one's interpretation, and the record appended to the journal as "Ручной ввод".
-class TManualForm : public QDialog {
+class TManualForm : public FormDialog {
     Q_OBJECT
 public:
     TManualForm(AppContext &ctx, QWidget *parent = nullptr);
@@ -58,14 +59,12 @@ public:
     QComboBox *ManualMethodFlatComboBox;
     QCheckBox *ManualAttentionFlatCheckBox;
 
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
-    void FormClose();
+    void FormClose() override;
     void ManualFlatSpinEditChange(int line);
     void RefreshSymGeksa();
     void ManualOldGeksaFlatEditChange();
@@ -82,7 +81,6 @@ private:
     AppContext &m_ctx;
     QString m_youngNumber;
     QString m_file;
-    bool m_closed = false;
 };
 
 } // namespace yw

@@ -4,6 +4,7 @@
 #include "app/programstate.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
+#include "gui/app/formkit.h"
 #include "gui/app/pictures.h"
 #include "gui/journal/databaseform.h"
 #include "gui/platform/platform.h"
@@ -23,18 +24,6 @@ namespace {
 
 const QString kOption = QStringLiteral("Option");
 const QString kPathBase = QStringLiteral("PathBase");
-
-QToolButton *toolButton(QWidget *parent, const char *name, int x, Glyph glyph, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, 1, 23, 23);
-    b->setIcon(glyphIcon(glyph));
-    b->setIconSize(QSize(16, 16));
-    b->setAutoRaise(true);
-    b->setToolTip(hint);
-    return b;
-}
 
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption, int x)
 {
@@ -60,9 +49,10 @@ TOptionForm::TOptionForm(AppContext &ctx, QWidget *parent)
     auto *toolbar = new QWidget(this);
     toolbar->setObjectName(QStringLiteral("OptionToolBar"));
     toolbar->setGeometry(0, 0, 320, 25);
-    HelpFlatSpeedButton = toolButton(toolbar, "HelpFlatSpeedButton", 272, Glyph::Help, QStringLiteral("Справка"));
-    CloseFlatSpeedButton =
-        toolButton(toolbar, "CloseFlatSpeedButton", 296, Glyph::Close, QStringLiteral("Закрыть окно диаграммы"));
+    HelpFlatSpeedButton = flatButton(toolbar, "HelpFlatSpeedButton", QRect(272, 1, 23, 23), Glyph::Help,
+                                     QStringLiteral("Справка"), FlatTabStop);
+    CloseFlatSpeedButton = flatButton(toolbar, "CloseFlatSpeedButton", QRect(296, 1, 23, 23), Glyph::Close,
+                                      QStringLiteral("Закрыть окно диаграммы"), FlatTabStop);
 
     OptionFlatMemo = new QPlainTextEdit(this);
     OptionFlatMemo->setObjectName(QStringLiteral("OptionFlatMemo"));

@@ -4,10 +4,10 @@
 #include "divination/texts.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
-#include "gui/divination/memo.h"
-#include "gui/platform/platform.h"
 #include "gui/app/formkit.h"
+#include "gui/app/launchers.h"
+#include "gui/app/textarea.h"
+#include "gui/platform/platform.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -30,7 +30,8 @@ const TableTrigram kTable[8] = {
     {u"Чжень", "887", 3}, {u"Ли", "787", 5},   {u"Дуй", "877", 7},  {u"Цянь", "777", 0},
 };
 
-const QStringList kFiles = {QStringLiteral("IKolde.dat"), QStringLiteral("CCanon.dat"), QStringLiteral("CVernov.dat")};
+// The table offers the first three interpretation variants; it has no fairy-tale variant.
+constexpr int kVariantCount = 3;
 
 QWidget *whitePanel(QWidget *parent, const char *name, const QRect &geometry)
 {
@@ -154,7 +155,7 @@ TDiagram1Form::TDiagram1Form(AppContext &ctx, QWidget *parent)
     IntDiag1FlatComboBox = new QComboBox(ToolPanel);
     IntDiag1FlatComboBox->setObjectName(QStringLiteral("IntDiag1FlatComboBox"));
     IntDiag1FlatComboBox->setGeometry(2, 2, 290, 21);
-    IntDiag1FlatComboBox->addItems(interpretationNames().mid(0, 3));
+    IntDiag1FlatComboBox->addItems(interpretationNames().mid(0, kVariantCount));
     HelpFlatSpeedButton = flatButton(ToolPanel, "HelpFlatSpeedButton", QRect(447 - 50, 1, 23, 23), Glyph::Help,
                                      QStringLiteral("Справка"));
     CloseFlatSpeedButton = flatButton(ToolPanel, "CloseFlatSpeedButton", QRect(447 - 26, 1, 23, 23), Glyph::Close,
@@ -259,9 +260,9 @@ void TDiagram1Form::glNumLabelClick(NumLabel *label)
 
 void TDiagram1Form::IntDiag1FlatComboBoxChange()
 {
-    const int i = IntDiag1FlatComboBox->currentIndex();
-    if (i >= 0 && i < kFiles.size())
-        m_file = kFiles.at(i);
+    // The list holds the first variants in their order, so its position is the variant's.
+    if (const InterpretationVariant *variant = interpretationAt(IntDiag1FlatComboBox->currentIndex()))
+        m_file = variant->fileName;
     Interpret();
 }
 

@@ -4,9 +4,9 @@
 #include "divination/texts.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
-#include "gui/divination/memo.h"
-#include "gui/platform/platform.h"
 #include "gui/app/formkit.h"
+#include "gui/app/textarea.h"
+#include "gui/platform/platform.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

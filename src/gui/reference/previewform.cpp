@@ -4,10 +4,10 @@
 #include "divination/texts.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
-#include "gui/divination/memo.h"
-#include "gui/platform/platform.h"
 #include "gui/app/formkit.h"
+#include "gui/app/launchers.h"
+#include "gui/app/textarea.h"
+#include "gui/platform/platform.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
