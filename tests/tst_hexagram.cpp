@@ -1,11 +1,11 @@
 #include "divination/hexagram.h"
+#include "support/kingwen.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSet>
 #include <QTest>
 
 using namespace yw;
@@ -16,7 +16,9 @@ class TestHexagram : public QObject {
 private slots:
     void kingWenLookup_data();
     void kingWenLookup();
-    void tableIsAPermutation();
+    void kingWenTable_data();
+    void kingWenTable();
+    void lineCodeOutsideTheTable();
     void trigramsOfHexagram03();
     void youngHexagram();
     void lineValues_data();
@@ -68,21 +70,40 @@ void TestHexagram::kingWenLookup()
     QCOMPARE(hex::kingWenNumber(bits), number);
 }
 
-void TestHexagram::tableIsAPermutation()
+void TestHexagram::kingWenTable_data()
 {
-    QSet<QString> codes;
-    for (int n = 1; n <= 64; ++n) {
-        const QString code = hex::lineCode(n);
-        QCOMPARE(code.size(), 6);
-        codes.insert(code);
-        QCOMPARE(hex::kingWenNumber(hex::bitCodeOf(code)), hex::twoDigits(n));
-        // The upper and lower trigram names of the table follow from the code.
-        QVERIFY(hex::trigramByBits(hex::bitCodeOf(code).left(3)));
-        QVERIFY(hex::trigramByBits(hex::bitCodeOf(code).mid(3)));
-    }
-    QCOMPARE(codes.size(), 64);
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("lineCode");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lower");
+    for (const test::KingWenRow &row : test::kKingWen)
+        QTest::addRow("%02d", row.number) << row.number << QString::fromUtf16(row.lineCode)
+                                          << QString::fromUtf16(row.upper) << QString::fromUtf16(row.lower);
+}
+
+void TestHexagram::kingWenTable()
+{
+    QFETCH(int, number);
+    QFETCH(QString, lineCode);
+    QFETCH(QString, upper);
+    QFETCH(QString, lower);
+    QCOMPARE(hex::lineCode(number), lineCode);
+    QString bits = lineCode;
+    bits.replace(u'7', u'1').replace(u'8', u'0');
+    QCOMPARE(hex::bitCodeOf(lineCode), bits);
+    QCOMPARE(hex::kingWenNumber(bits), QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
+    const hex::Trigram *top = hex::trigramByBits(bits.left(3));
+    const hex::Trigram *bottom = hex::trigramByBits(bits.mid(3));
+    QVERIFY(top && bottom);
+    QCOMPARE(QString::fromUtf16(top->name), upper);
+    QCOMPARE(QString::fromUtf16(bottom->name), lower);
+}
+
+void TestHexagram::lineCodeOutsideTheTable()
+{
     QVERIFY(hex::lineCode(0).isEmpty());
     QVERIFY(hex::lineCode(65).isEmpty());
+    QVERIFY(hex::lineCode(-1).isEmpty());
 }
 
 void TestHexagram::trigramsOfHexagram03()
@@ -114,7 +135,7 @@ void TestHexagram::youngHexagram()
     const QString old = QStringLiteral("898788");
     QCOMPARE(hex::kingWenNumber(hex::bitCodeOf(old)), QStringLiteral("39"));
     QCOMPARE(hex::youngLineCode(old), QStringLiteral("888788"));
-    QCOMPARE(hex::kingWenNumber(hex::bitCodeOf(hex::youngLineCode(old))), QStringLiteral("15"));
+    QCOMPARE(hex::kingWenNumber(hex::bitCodeOf(QStringLiteral("888788"))), QStringLiteral("15"));
 }
 
 void TestHexagram::lineValues_data()
