@@ -1,4 +1,5 @@
 // The random source, coin and dice lines, and the divination state they feed.
+#include "app/error.h"
 #include "divination/casting.h"
 #include "divination/divination.h"
 #include "divination/hexagram.h"
@@ -34,6 +35,10 @@ private slots:
     void hints();
     void resultRecordRules_data();
     void resultRecordRules();
+    void manualRecordRules_data();
+    void manualRecordRules();
+    void manualRecordRefusesBadDateOrTime_data();
+    void manualRecordRefusesBadDateOrTime();
     void noRecordBeforeTheEnd();
 };
 

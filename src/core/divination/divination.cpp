@@ -2,6 +2,10 @@
 
 #include "divination/hexagram.h"
 
+#include "app/error.h"
+
+#include <QTime>
+
 namespace yw {
 
 QString castHint(int press)
@@ -62,6 +66,45 @@ QString savedQuestion(const QString &question)
 QString savedUserName(const QString &userName)
 {
     return userName.trimmed().isEmpty() ? kNoUserName : userName;
+}
+
+JournalRecord manualRecord(const ManualEntry &entry)
+{
+    if (!entry.date.isValid())
+        throw Error(ErrorKind::BadInput, QStringLiteral("Дата гадания указана неверно."));
+    // The masked field may hold blanks where digits were not typed: such a time is not a time.
+    const QString timeText = entry.timeText.trimmed();
+    const QTime time = QTime::fromString(timeText, QStringLiteral("h:mm:ss"));
+    if (!time.isValid() || timeText.contains(QLatin1Char(' ')))
+        throw Error(ErrorKind::BadInput, QStringLiteral("Время гадания \"%1\" указано неверно.").arg(entry.timeText));
+    JournalRecord r;
+    r.date = entry.date;
+    r.time = time;
+    r.question = savedQuestion(entry.question);
+    r.userName = savedUserName(entry.userName);
+    r.interpretation =
+        entry.interpretation.trimmed().isEmpty() ? QStringLiteral("Интерпретация не задана") : entry.interpretation;
+    r.method = entry.method.trimmed().isEmpty() ? QStringLiteral("Метод не задан") : entry.method;
+    r.attention = entry.attention ? QStringLiteral("!") : QString();
+    QString code; // top line first
+    for (int i = 5; i >= 0; --i)
+        code += QString::number(entry.lines[std::size_t(i)]);
+    for (int i = 0; i < 6; ++i)
+        r.go[std::size_t(i)] = QString::number(entry.lines[std::size_t(i)]);
+    r.geksagrammaOld = hex::kingWenNumber(hex::bitCodeOf(code)).toInt();
+    r.geksagrammaYou = hex::kingWenNumber(hex::bitCodeOf(hex::youngLineCode(code))).toInt();
+    r.principle = kPrincipleManual;
+    return r;
+}
+
+bool manualWarning(int oldNumber, const QString &interpretationFile)
+{
+    return hex::isWarning(oldNumber) && interpretationFile == QLatin1String("IKolde.dat");
+}
+
+int stillLine(int value)
+{
+    return value == 6 ? 8 : value == 9 ? 7 : value;
 }
 
 std::optional<JournalRecord> resultRecord(const DivinationState &state, const QString &question,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 namespace yw {
@@ -58,6 +59,30 @@ struct DivinationState {
 // What the journal stores of a question and a user name.
 QString savedQuestion(const QString &question);
 QString savedUserName(const QString &userName);
+
+// What the manual entry window holds when "save" is pressed: a result cast by hand.
+struct ManualEntry {
+    QDate date;
+    QString timeText; // as the masked field shows it, "h:mm:ss"; blanks where nothing was typed
+    QString question;
+    QString userName;
+    QString interpretation;
+    QString method;
+    bool attention = false;
+    std::array<int, 6> lines{7, 7, 7, 7, 7, 7}; // values of lines 1..6
+};
+
+// The journal record of a result entered by hand: the numbers from the lines, the same
+// substitute texts as a cast's record. Throws yw::Error (bad input) for a date or a time that
+// is not one.
+JournalRecord manualRecord(const ManualEntry &entry);
+
+// The warning mark goes with one interpretation only: the Western text's unfavourable
+// hexagrams.
+bool manualWarning(int oldNumber, const QString &interpretationFile);
+
+// Without old lines a moving line becomes the still line of the same kind (6 -> 8, 9 -> 7).
+int stillLine(int value);
 
 // The journal record of an ended divination; nothing before the end.
 std::optional<JournalRecord> resultRecord(const DivinationState &state, const QString &question,
