@@ -1,36 +1,13 @@
 // yarrowind-cli section, cast, xiantian and numerology, run as a separate process.
+#include "support/cli.h"
 #include "support/testenv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace yw;
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(YW_CLI_PATH), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QJsonObject json(const Run &r)
-{
-    return QJsonDocument::fromJson(r.out).object();
-}
-
-} // namespace
 
 class TstCliDivination : public QObject {
     Q_OBJECT
@@ -51,10 +28,10 @@ private slots:
 void TstCliDivination::castWithSeeds()
 {
     // 10:00:00.004 throws three yang sides, .003 two, .002 none, .000 one.
-    const Run r = cli({u"cast"_qs, u"--method"_qs, u"coins"_qs, u"--variant"_qs, u"weighted"_qs, u"--seeds"_qs,
-                       u"36000004,36000003,36000002,36000003,36000000,36000003"_qs});
+    const test::CliRun r = test::runCli({u"cast"_qs, u"--method"_qs, u"coins"_qs, u"--variant"_qs, u"weighted"_qs,
+                                         u"--seeds"_qs, u"36000004,36000003,36000002,36000003,36000000,36000003"_qs});
     QCOMPARE(r.code, 0);
-    const QJsonObject o = json(r);
+    const QJsonObject o = r.json();
     QCOMPARE(o[u"line_code"_qs].toString(), u"878689"_qs);
     QCOMPARE(o[u"bit_code"_qs].toString(), u"010001"_qs);
     QCOMPARE(o[u"old"_qs].toString(), u"03"_qs);
@@ -70,33 +47,35 @@ void TstCliDivination::castWithSeeds()
 
 void TstCliDivination::castDiceMajority()
 {
-    const Run r = cli({u"cast"_qs, u"--method"_qs, u"dice"_qs, u"--variant"_qs, u"majority"_qs, u"--seeds"_qs,
-                       u"36000000,36000002,36000000,36000000,36000002,36000000"_qs});
+    const test::CliRun r = test::runCli({u"cast"_qs, u"--method"_qs, u"dice"_qs, u"--variant"_qs, u"majority"_qs,
+                                         u"--seeds"_qs, u"36000000,36000002,36000000,36000000,36000002,36000000"_qs});
     QCOMPARE(r.code, 0);
-    const QJsonObject o = json(r);
+    const QJsonObject o = r.json();
     QCOMPARE(o[u"line_code"_qs].toString(), u"787787"_qs); // sums 11 and 14 from the bottom
     QCOMPARE(o[u"young"_qs].toString(), QString());
     QCOMPARE(o[u"lines"_qs].toArray().at(0).toObject()[u"throws"_qs].toArray(), (QJsonArray{5, 1, 5}));
-    QCOMPARE(o[u"caption"_qs].toString(), u"Графический стол гадания - гексаграмма "_qs + o[u"old"_qs].toString());
+    QCOMPARE(o[u"old"_qs].toString(), u"30"_qs);
+    QCOMPARE(o[u"caption"_qs].toString(), u"Графический стол гадания - гексаграмма 30"_qs);
 }
 
 void TstCliDivination::castRejectsBadSeeds()
 {
-    QCOMPARE(cli({u"cast"_qs, u"--seeds"_qs, u"1,2,3"_qs}).code, 2);
-    QCOMPARE(cli({u"cast"_qs, u"--seeds"_qs, u"1,2,3,4,5,x"_qs}).code, 2);
-    QCOMPARE(cli({u"cast"_qs, u"--method"_qs, u"stalks"_qs}).code, 2);
+    QCOMPARE(test::runCli({u"cast"_qs, u"--seeds"_qs, u"1,2,3"_qs}).code, 2);
+    QCOMPARE(test::runCli({u"cast"_qs, u"--seeds"_qs, u"1,2,3,4,5,x"_qs}).code, 2);
+    QCOMPARE(test::runCli({u"cast"_qs, u"--method"_qs, u"stalks"_qs}).code, 2);
     // Without seeds the clock decides; any six lines will do.
-    const Run r = cli({u"cast"_qs});
+    const test::CliRun r = test::runCli({u"cast"_qs});
     QCOMPARE(r.code, 0);
-    QCOMPARE(json(r)[u"line_code"_qs].toString().size(), 6);
+    QCOMPARE(r.json()[u"line_code"_qs].toString().size(), 6);
 }
 
 void TstCliDivination::numerologyWorkedExample()
 {
-    const Run r = cli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"7"_qs,
-                       u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
+    const test::CliRun r =
+        test::runCli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"7"_qs,
+                      u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
     QCOMPARE(r.code, 0);
-    const QJsonObject o = json(r);
+    const QJsonObject o = r.json();
     QCOMPARE(o[u"T"_qs].toInt(), 23);
     QCOMPARE(o[u"upper_text"_qs].toString(), u"123 [mod 8 = 6] Кань"_qs);
     QCOMPARE(o[u"line_code"_qs].toString(), u"898788"_qs);
@@ -109,15 +88,17 @@ void TstCliDivination::numerologyTakesTheListedDay()
 {
     // The method adds the listed numbers as they stand, but only for a day the month has: 31
     // February is refused as the window refuses it; 29 February of a leap year is a day.
-    const Run bad = cli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"31"_qs,
-                         u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
+    const test::CliRun bad =
+        test::runCli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"31"_qs,
+                      u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
     QCOMPARE(bad.code, 2);
-    QVERIFY2(QString::fromUtf8(bad.err).contains(u"Даты 31.02.2004 не существует."_qs), bad.err.constData());
+    QVERIFY2(bad.err.contains(u"Даты 31.02.2004 не существует."_qs), qPrintable(bad.err));
     QVERIFY(bad.out.isEmpty());
-    const Run r = cli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"29"_qs,
-                       u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
+    const test::CliRun r =
+        test::runCli({u"numerology"_qs, u"--question"_qs, u"абв"_qs, u"--period"_qs, u"6"_qs, u"--day"_qs, u"29"_qs,
+                      u"--month"_qs, u"2"_qs, u"--year"_qs, u"2004"_qs, u"--variant"_qs, u"weighted"_qs});
     QCOMPARE(r.code, 0);
-    const QJsonObject o = json(r);
+    const QJsonObject o = r.json();
     // Y 9 + M 1 + D 29 + H 6 = 45, 45 mod 8 = 5 (Сюнь).
     QCOMPARE(o[u"lower_text"_qs].toString(), u"Год(9)+Месяц(1)+День(29)+Час(6)=45 [mod 8] = 5 Сюнь"_qs);
     QCOMPARE(o[u"question"_qs].toString(), u"абв (09.00 - 11.00, 29 Февраль 2004)"_qs);
@@ -125,33 +106,33 @@ void TstCliDivination::numerologyTakesTheListedDay()
 
 void TstCliDivination::xiantian()
 {
-    const Run r =
-        cli({u"xiantian"_qs, u"--date"_qs, u"07.03.2004"_qs, u"--period"_qs, u"6"_qs, u"--variant"_qs, u"majority"_qs});
+    const test::CliRun r = test::runCli(
+        {u"xiantian"_qs, u"--date"_qs, u"07.03.2004"_qs, u"--period"_qs, u"6"_qs, u"--variant"_qs, u"majority"_qs});
     QCOMPARE(r.code, 0);
-    const QJsonObject o = json(r);
+    const QJsonObject o = r.json();
     QCOMPARE(o[u"D"_qs].toInt(), 17);
     QCOMPARE(o[u"M"_qs].toInt(), 2);
     QCOMPARE(o[u"lower_text"_qs].toString(), u"Год(9)+Месяц(2)+День(17)+Час(6)=34 [mod 8] = 2 Дуй"_qs);
     QCOMPARE(o[u"old"_qs].toString(), u"54"_qs);
     QCOMPARE(o[u"moving_text"_qs].toString(), QString());
-    QCOMPARE(cli({u"xiantian"_qs, u"--date"_qs, u"31.04.2004"_qs, u"--period"_qs, u"1"_qs}).code, 2);
+    QCOMPARE(test::runCli({u"xiantian"_qs, u"--date"_qs, u"31.04.2004"_qs, u"--period"_qs, u"1"_qs}).code, 2);
 }
 
 void TstCliDivination::section()
 {
     TestEnv env;
     env.writeCp1251(u"Text/Gua.dat"_qs, {u"[%Desc]"_qs, u"Первая"_qs, u"  вторая"_qs, u"[%01]"_qs, u"x"_qs});
-    const Run r = cli({u"section"_qs, u"--file"_qs, u"Gua.dat"_qs, u"--key"_qs, u"[%Desc]"_qs, u"--text-dir"_qs,
-                       env.file(u"Text"_qs)});
+    const test::CliRun r = test::runCli({u"section"_qs, u"--file"_qs, u"Gua.dat"_qs, u"--key"_qs, u"[%Desc]"_qs,
+                                         u"--text-dir"_qs, env.file(u"Text"_qs)});
     QCOMPARE(r.code, 0);
-    const QJsonObject o = json(r);
+    const QJsonObject o = r.json();
     QCOMPARE(o[u"lines"_qs].toArray(), (QJsonArray{u"Первая"_qs, u"  вторая"_qs}));
     QCOMPARE(o[u"key"_qs].toString(), u"[%Desc]"_qs);
     QCOMPARE(o[u"file"_qs].toString(), u"Gua.dat"_qs);
-    const Run missing = cli({u"section"_qs, u"--file"_qs, u"None.dat"_qs, u"--key"_qs, u"[%01]"_qs, u"--text-dir"_qs,
-                             env.file(u"Text"_qs)});
+    const test::CliRun missing = test::runCli({u"section"_qs, u"--file"_qs, u"None.dat"_qs, u"--key"_qs, u"[%01]"_qs,
+                                               u"--text-dir"_qs, env.file(u"Text"_qs)});
     QCOMPARE(missing.code, 2);
-    QVERIFY(missing.err.contains("Файл не найден"));
+    QVERIFY(missing.err.contains(u"Файл не найден"_qs));
 }
 
 void TstCliDivination::sectionEmptyOrMissing_data()
@@ -172,15 +153,15 @@ void TstCliDivination::sectionEmptyOrMissing()
     QFETCH(QString, message);
     TestEnv env;
     env.writeCp1251(u"Text/Gua.dat"_qs, {u"[%01]"_qs, u"x"_qs, u"[%02]"_qs, u"[%05]"_qs, u"y"_qs, u"  [%03] "_qs});
-    const Run r =
-        cli({u"section"_qs, u"--file"_qs, u"Gua.dat"_qs, u"--key"_qs, key, u"--text-dir"_qs, env.file(u"Text"_qs)});
+    const test::CliRun r = test::runCli(
+        {u"section"_qs, u"--file"_qs, u"Gua.dat"_qs, u"--key"_qs, key, u"--text-dir"_qs, env.file(u"Text"_qs)});
     QCOMPARE(r.code, code);
     if (code == 0) {
-        QCOMPARE(json(r)[u"lines"_qs].toArray(), QJsonArray());
+        QCOMPARE(r.json()[u"lines"_qs].toArray(), QJsonArray());
         QVERIFY(r.err.isEmpty());
     } else {
         QVERIFY(r.out.isEmpty());
-        QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 }
 
@@ -205,8 +186,8 @@ void TstCliDivination::printsJson()
     TestEnv env;
     env.writeCp1251(u"Text/Gua.dat"_qs, {u"[%01]"_qs, u"\"В кавычках\" и \\ черта"_qs});
     args.replaceInStrings(u"@TEXT"_qs, env.file(u"Text"_qs));
-    const Run r = cli(args);
-    QVERIFY2(r.code == 0, r.err.constData());
+    const test::CliRun r = test::runCli(args);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
     QVERIFY2(error.error == QJsonParseError::NoError,

@@ -1,11 +1,13 @@
 // yarrowind-cli journal create, count, generate and stats, run as a separate process.
-#include "divination/hexagram.h"
 #include "journal/journal.h"
+#include "support/cli.h"
+#include "support/journals.h"
+#include "support/kingwen.h"
+#include "support/records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,38 +19,21 @@ using namespace yw;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QByteArray out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(YW_CLI_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
-}
+// The two principles a record can have.
+const QString kManual = QStringLiteral("Ручной ввод");
+const QString kProgram = QStringLiteral("Программный расчет");
 
 JournalRecord rec(const QDate &date, const QTime &time, const QString &user, int oldNumber, int youngNumber,
                   const QString &lines, const QString &attention)
 {
-    JournalRecord r;
-    r.date = date;
-    r.time = time;
-    r.userName = user;
-    r.question = QStringLiteral("Вопрос на задавался");
-    r.geksagrammaOld = oldNumber;
-    r.geksagrammaYou = youngNumber;
-    for (int i = 0; i < 6; ++i)
-        r.go[size_t(i)] = lines.mid(i, 1); // line 1 first
-    r.interpretation = QStringLiteral("Западный вариант Ирмы Кольден");
-    r.attention = attention;
-    r.method = QStringLiteral("Метод 3 монет");
-    r.principle = kPrincipleProgram;
-    return r;
+    return test::record({.date = date,
+                         .time = time,
+                         .user = user,
+                         .oldNo = oldNumber,
+                         .youngNo = youngNumber,
+                         .lines = lines,
+                         .interpretation = QStringLiteral("Западный вариант Ирмы Кольден"),
+                         .attention = attention});
 }
 
 // --- What the program writes, by hand ------------------------------------------------------
@@ -129,9 +114,10 @@ QString whyImpossible(const JournalRecord &r)
             movingLine = k;
         }
     }
-    if (r.geksagrammaOld != hex::kingWenNumber(bits).toInt())
+    const auto lineCodeOf = [](QString b) { return b.replace(u'1', u'7').replace(u'0', u'8'); };
+    if (r.geksagrammaOld != test::kingWenNumberOf(lineCodeOf(bits)))
         return QStringLiteral("old hexagram %1 for the lines %2").arg(r.geksagrammaOld).arg(bits);
-    if (r.geksagrammaYou != hex::kingWenNumber(youngBits).toInt())
+    if (r.geksagrammaYou != test::kingWenNumberOf(lineCodeOf(youngBits)))
         return QStringLiteral("young hexagram %1 for the lines %2").arg(r.geksagrammaYou).arg(youngBits);
     if (r.userName.trimmed().isEmpty() || r.question.trimmed().isEmpty())
         return QStringLiteral("blank user or question");
@@ -140,7 +126,7 @@ QString whyImpossible(const JournalRecord &r)
     if (interpretation == interpretationRules().end())
         return QStringLiteral("interpretation \"%1\"").arg(r.interpretation);
 
-    if (r.principle == kPrincipleManual) {
+    if (r.principle == kManual) {
         if (!manualMethods().contains(r.method))
             return QStringLiteral("manual method \"%1\"").arg(r.method);
         if (r.attention == u"!" && !interpretation->manualMark)
@@ -149,7 +135,7 @@ QString whyImpossible(const JournalRecord &r)
             return QStringLiteral("attention \"%1\"").arg(r.attention);
         return {};
     }
-    if (r.principle != kPrincipleProgram)
+    if (r.principle != kProgram)
         return QStringLiteral("principle \"%1\"").arg(r.principle);
     const auto method = std::find_if(windowMethods().begin(), windowMethods().end(),
                                      [&](const MethodRule &m) { return m.name == r.method; });
@@ -200,15 +186,14 @@ private:
 void TstCliJournal::initTestCase()
 {
     m_db = m_dir.filePath(QStringLiteral("ibase.db"));
-    QVERIFY(Journal::create(m_db));
-    Journal j;
-    QVERIFY(j.open(m_db));
-    QVERIFY(j.appendAll({
-        rec(QDate(2010, 3, 4), QTime(5, 6, 7), QStringLiteral("Анна"), 29, 29, QStringLiteral("878878"),
-            QStringLiteral("!")),
-        rec(QDate(2010, 3, 5), QTime(21, 0, 0), QStringLiteral("Борис"), 1, 2, QStringLiteral("999999"), QString()),
-        rec(QDate(2011, 1, 1), QTime(5, 6, 7), QStringLiteral("Анна"), 1, 1, QStringLiteral("777777"), QString()),
-    }));
+    QVERIFY(test::makeJournal(
+        m_db,
+        {
+            rec(QDate(2010, 3, 4), QTime(5, 6, 7), QStringLiteral("Анна"), 29, 29, QStringLiteral("878878"),
+                QStringLiteral("!")),
+            rec(QDate(2010, 3, 5), QTime(21, 0, 0), QStringLiteral("Борис"), 1, 2, QStringLiteral("999999"), QString()),
+            rec(QDate(2011, 1, 1), QTime(5, 6, 7), QStringLiteral("Анна"), 1, 1, QStringLiteral("777777"), QString()),
+        }));
 }
 
 // Values the fields can hold still count as before.
@@ -240,7 +225,8 @@ void TstCliJournal::filterCounts()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(int, count);
-    const Run r = cli({u"journal"_qs, u"count"_qs, u"--db"_qs, m_db, u"--field"_qs, field, u"--value"_qs, value});
+    const test::CliRun r =
+        test::runCli({u"journal"_qs, u"count"_qs, u"--db"_qs, m_db, u"--field"_qs, field, u"--value"_qs, value});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(r.json()[u"count"_qs].toInt(-1), count);
 }
@@ -279,8 +265,8 @@ void TstCliJournal::impossibleFilterValues()
     QFETCH(QString, value);
     QFETCH(QString, message);
     for (const QStringList &command : {QStringList{u"count"_qs}, QStringList{u"stats"_qs, u"old"_qs}}) {
-        const Run r = cli(QStringList{u"journal"_qs} + command +
-                          QStringList{u"--db"_qs, m_db, u"--field"_qs, field, u"--value"_qs, value});
+        const test::CliRun r = test::runCli(QStringList{u"journal"_qs} + command +
+                                            QStringList{u"--db"_qs, m_db, u"--field"_qs, field, u"--value"_qs, value});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.out.isEmpty(), r.out.constData());
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -289,18 +275,18 @@ void TstCliJournal::impossibleFilterValues()
 
 void TstCliJournal::rangeStartAfterEnd()
 {
-    const Run r = cli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs, u"05.03.2010"_qs,
-                       u"--to"_qs, u"04.03.2010"_qs});
+    const test::CliRun r = test::runCli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs,
+                                         u"05.03.2010"_qs, u"--to"_qs, u"04.03.2010"_qs});
     QCOMPARE(r.code, 2);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains(u"Начало периода 05.03.2010 позже его конца 04.03.2010"_qs), qPrintable(r.err));
     // A period of one day is a period, and years apart compare as dates, not as texts.
-    const Run day = cli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs, u"04.03.2010"_qs,
-                         u"--to"_qs, u"04.03.2010"_qs});
+    const test::CliRun day = test::runCli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs,
+                                           u"04.03.2010"_qs, u"--to"_qs, u"04.03.2010"_qs});
     QVERIFY2(day.code == 0, qPrintable(day.err));
     QCOMPARE(day.json()[u"rows"_qs].toArray().size(), 1);
-    const Run years = cli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs, u"31.12.2009"_qs,
-                           u"--to"_qs, u"01.01.2011"_qs});
+    const test::CliRun years = test::runCli({u"journal"_qs, u"stats"_qs, u"range"_qs, u"--db"_qs, m_db, u"--from"_qs,
+                                             u"31.12.2009"_qs, u"--to"_qs, u"01.01.2011"_qs});
     QVERIFY2(years.code == 0, qPrintable(years.err));
     QCOMPARE(years.json()[u"rows"_qs].toArray().size(), 3);
 }
@@ -331,7 +317,7 @@ void TstCliJournal::printsJson()
     args.replaceInStrings(u"@COPY"_qs, copy);
     args.replaceInStrings(u"@DB"_qs, m_db);
     args.replaceInStrings(u"@XLSX"_qs, dir.filePath(u"out.xlsx"_qs));
-    const Run r = cli(QStringList{u"journal"_qs} + args);
+    const test::CliRun r = test::runCli(QStringList{u"journal"_qs} + args);
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
@@ -345,9 +331,9 @@ void TstCliJournal::generatedRecordsAreThePrograms()
 {
     QTemporaryDir dir;
     const QString db = dir.filePath(u"generated.db"_qs);
-    QCOMPARE(cli({u"journal"_qs, u"create"_qs, u"--db"_qs, db}).code, 0);
-    const Run r =
-        cli({u"journal"_qs, u"generate"_qs, u"--db"_qs, db, u"--records"_qs, u"4000"_qs, u"--seed"_qs, u"20090131"_qs});
+    QCOMPARE(test::runCli({u"journal"_qs, u"create"_qs, u"--db"_qs, db}).code, 0);
+    const test::CliRun r = test::runCli(
+        {u"journal"_qs, u"generate"_qs, u"--db"_qs, db, u"--records"_qs, u"4000"_qs, u"--seed"_qs, u"20090131"_qs});
     QVERIFY2(r.code == 0, qPrintable(r.err));
 
     Journal journal;
@@ -373,12 +359,12 @@ void TstCliJournal::generatedRecordsAreThePrograms()
         return;
     for (const MethodRule &m : windowMethods())
         for (const InterpretationRule &i : interpretationRules())
-            QVERIFY2(seen[kPrincipleProgram + u' ' + m.name + u' ' + i.name] > 0, qPrintable(m.name + u' ' + i.name));
-    QVERIFY(seen[kPrincipleProgram + u" !"_qs] > 0);
+            QVERIFY2(seen[kProgram + u' ' + m.name + u' ' + i.name] > 0, qPrintable(m.name + u' ' + i.name));
+    QVERIFY(seen[kProgram + u" !"_qs] > 0);
     int manual = 0;
     for (const QString &m : manualMethods())
         for (const InterpretationRule &i : interpretationRules())
-            manual += seen[kPrincipleManual + u' ' + m + u' ' + i.name];
+            manual += seen[kManual + u' ' + m + u' ' + i.name];
     QVERIFY(manual > 0);
 }
 

@@ -1,5 +1,6 @@
 #include "app/error.h"
 #include "export/workbook.h"
+#include "support/records.h"
 #include "xlsxread.h"
 
 #include <QFile>
@@ -10,24 +11,20 @@ using namespace yw;
 
 namespace {
 
+// The records of these tests: entered by hand on 31.01.2009 at 09:05:07 with the warning mark.
 JournalRecord record(qint64 id, const QString &user, const QString &question, int oldNo, int youngNo,
-                     const QString &lines = QStringLiteral("777777"), const QString &principle = kPrincipleManual)
+                     const QString &lines = QStringLiteral("777777"),
+                     const QString &principle = QStringLiteral("Ручной ввод"))
 {
-    JournalRecord r;
-    r.id = id;
-    r.date = QDate(2009, 1, 31);
-    r.time = QTime(9, 5, 7);
-    r.userName = user;
-    r.question = question;
-    r.geksagrammaOld = oldNo;
-    r.geksagrammaYou = youngNo;
-    for (int i = 0; i < 6; ++i)
-        r.go[static_cast<size_t>(i)] = lines.mid(i, 1);
-    r.interpretation = QStringLiteral("Канонический текст");
-    r.attention = QStringLiteral("!");
-    r.method = QStringLiteral("Метод 3 монет");
-    r.principle = principle;
-    return r;
+    return test::record({.id = id,
+                         .time = QTime(9, 5, 7),
+                         .user = user,
+                         .question = question,
+                         .oldNo = oldNo,
+                         .youngNo = youngNo,
+                         .lines = lines,
+                         .attention = QStringLiteral("!"),
+                         .principle = principle});
 }
 
 xlsx::RecordSource sourceOf(const QList<JournalRecord> &records)
@@ -110,7 +107,7 @@ void TstExport::sheetLayout()
     const QList<JournalRecord> records = {
         record(3, QStringLiteral("Анна"), QStringLiteral("Что будет?"), 44, 1, QStringLiteral("677777")),
         record(9, QStringLiteral("Борис"), QStringLiteral("Вопрос на задавался"), 3, 3, QStringLiteral("787887"),
-               kPrincipleProgram),
+               QStringLiteral("Программный расчет")),
     };
     QCOMPARE(xlsx::writeWorkbook(o, sourceOf(records)), qint64(2));
 
@@ -118,7 +115,7 @@ void TstExport::sheetLayout()
     QCOMPARE(wb.sheetNames, QStringList{QStringLiteral("Report")});
     // Row 1 is the one empty heading line of a new export.
     QVERIFY(wb.row(1).isEmpty());
-    QCOMPARE(wb.row(2), xlsx::fieldNames());
+    QCOMPARE(wb.row(2), test::kExportFieldNames);
     QCOMPARE(wb.fontOf(QStringLiteral("D2")).value(QStringLiteral("bold")), QStringLiteral("1"));
     QCOMPARE(wb.fontOf(QStringLiteral("D2")).value(QStringLiteral("size")), QStringLiteral("10"));
     QCOMPARE(wb.row(3), (QStringList{QStringLiteral("3"), QStringLiteral("31.01.2009"), QStringLiteral("09:05:07"),
@@ -127,11 +124,16 @@ void TstExport::sheetLayout()
                                      QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("7"),
                                      QStringLiteral("Канонический текст"), QStringLiteral("!"),
                                      QStringLiteral("Метод 3 монет"), QStringLiteral("Ручной ввод")}));
-    QCOMPARE(wb.at(QStringLiteral("A4")), QStringLiteral("9"));
+    QCOMPARE(wb.row(4), (QStringList{QStringLiteral("9"), QStringLiteral("31.01.2009"), QStringLiteral("09:05:07"),
+                                     QStringLiteral("Борис"), QStringLiteral("Вопрос на задавался"),
+                                     QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("8"),
+                                     QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("7"),
+                                     QStringLiteral("Канонический текст"), QStringLiteral("!"),
+                                     QStringLiteral("Метод 3 монет"), QStringLiteral("Программный расчет")}));
     QVERIFY(wb.cells.value(QStringLiteral("A4")).isNumber);
     QVERIFY(wb.cells.value(QStringLiteral("F4")).isNumber);
     QVERIFY(!wb.cells.value(QStringLiteral("H4")).isNumber); // line values stay one-character texts
-    QCOMPARE(wb.at(QStringLiteral("Q4")), kPrincipleProgram);
+    QCOMPARE(wb.at(QStringLiteral("Q4")), QStringLiteral("Программный расчет"));
     QCOMPARE(wb.lastRow, 4); // nothing after the data without a signature
 }
 

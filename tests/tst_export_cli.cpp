@@ -1,10 +1,9 @@
-#include "export/workbook.h"
-#include "journal/journal.h"
+#include "support/cli.h"
+#include "support/journals.h"
+#include "support/records.h"
 #include "xlsxread.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,39 +11,22 @@ using namespace yw;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QJsonObject json;
-    QString err;
-};
-
-Run cli(const QStringList &args)
+// yarrowind-cli journal export with the arguments given.
+test::CliRun exportCli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(YW_CLI_PATH), QStringList{QStringLiteral("journal"), QStringLiteral("export")} + args);
-    p.waitForFinished(60000);
-    Run r;
-    r.code = p.exitCode();
-    r.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::runCli(QStringList{QStringLiteral("journal"), QStringLiteral("export")} + args);
 }
 
+// Records 1 and 3 were entered by hand, 2 cast by the program.
 JournalRecord rec(const QString &user, int n)
 {
-    JournalRecord r;
-    r.date = QDate(2010, 3, 4);
-    r.time = QTime(5, 6, 7);
-    r.userName = user;
-    r.question = QStringLiteral("Что делать?");
-    r.geksagrammaOld = n;
-    r.geksagrammaYou = n;
-    for (auto &v : r.go)
-        v = QStringLiteral("7");
-    r.interpretation = QStringLiteral("Канонический текст");
-    r.method = QStringLiteral("Метод 3 монет");
-    r.principle = n % 2 ? kPrincipleManual : kPrincipleProgram;
-    return r;
+    return test::record({.date = QDate(2010, 3, 4),
+                         .time = QTime(5, 6, 7),
+                         .user = user,
+                         .question = QStringLiteral("Что делать?"),
+                         .oldNo = n,
+                         .youngNo = n,
+                         .principle = n % 2 ? QStringLiteral("Ручной ввод") : QStringLiteral("Программный расчет")});
 }
 
 } // namespace
@@ -67,26 +49,23 @@ private:
 void TstExportCli::initTestCase()
 {
     m_db = m_dir.filePath(QStringLiteral("ibase.db"));
-    QVERIFY(Journal::create(m_db));
-    Journal j;
-    QVERIFY(j.open(m_db));
-    QVERIFY(
-        j.appendAll({rec(QStringLiteral("Анна"), 1), rec(QStringLiteral("Борис"), 2), rec(QStringLiteral("Анна"), 3)}));
+    QVERIFY(test::makeJournal(
+        m_db, {rec(QStringLiteral("Анна"), 1), rec(QStringLiteral("Борис"), 2), rec(QStringLiteral("Анна"), 3)}));
 }
 
 void TstExportCli::writesWorkbook()
 {
     const QString out = m_dir.filePath(QStringLiteral("all.xlsx"));
-    const Run r = cli({QStringLiteral("--db"), m_db, QStringLiteral("--out"), out, QStringLiteral("--translit"),
-                       QStringLiteral("--header"), QStringLiteral("Журнал"), QStringLiteral("--footer"),
-                       QStringLiteral("Подпись")});
+    const test::CliRun r = exportCli({QStringLiteral("--db"), m_db, QStringLiteral("--out"), out,
+                                      QStringLiteral("--translit"), QStringLiteral("--header"),
+                                      QStringLiteral("Журнал"), QStringLiteral("--footer"), QStringLiteral("Подпись")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(r.json.value(QStringLiteral("records")).toInt(), 3);
-    QCOMPARE(r.json.value(QStringLiteral("file")).toString(), out);
+    QCOMPARE(r.json().value(QStringLiteral("records")).toInt(), 3);
+    QCOMPARE(r.json().value(QStringLiteral("file")).toString(), out);
     const test::Workbook wb = test::readXlsx(out);
     QCOMPARE(wb.sheetNames, QStringList{QStringLiteral("Report")});
     QCOMPARE(wb.at(QStringLiteral("A1")), QStringLiteral("Zhurnal"));
-    QCOMPARE(wb.row(2), xlsx::fieldNames());
+    QCOMPARE(wb.row(2), test::kExportFieldNames);
     QCOMPARE(wb.at(QStringLiteral("D3")), QStringLiteral("Anna"));
     QCOMPARE(wb.at(QStringLiteral("B3")), QStringLiteral("04.03.2010"));
     QCOMPARE(wb.at(QStringLiteral("C3")), QStringLiteral("05:06:07"));
@@ -99,10 +78,11 @@ void TstExportCli::writesWorkbook()
 void TstExportCli::filtered()
 {
     const QString out = m_dir.filePath(QStringLiteral("anna.xlsx"));
-    const Run r = cli({QStringLiteral("--db"), m_db, QStringLiteral("--out"), out, QStringLiteral("--field"),
-                       QStringLiteral("UserName"), QStringLiteral("--value"), QStringLiteral("Анна")});
+    const test::CliRun r =
+        exportCli({QStringLiteral("--db"), m_db, QStringLiteral("--out"), out, QStringLiteral("--field"),
+                   QStringLiteral("UserName"), QStringLiteral("--value"), QStringLiteral("Анна")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(r.json.value(QStringLiteral("records")).toInt(), 2);
+    QCOMPARE(r.json().value(QStringLiteral("records")).toInt(), 2);
     const test::Workbook wb = test::readXlsx(out);
     QVERIFY(wb.row(1).isEmpty()); // the one empty heading line
     QCOMPARE(wb.at(QStringLiteral("D3")), QStringLiteral("Анна"));
@@ -113,10 +93,11 @@ void TstExportCli::filtered()
 void TstExportCli::folderGetsWindowName()
 {
     QTemporaryDir out;
-    const Run r = cli({QStringLiteral("--db"), m_db, QStringLiteral("--out"), out.path(), QStringLiteral("--field"),
-                       QStringLiteral("Principle"), QStringLiteral("--value"), kPrincipleProgram});
+    const test::CliRun r =
+        exportCli({QStringLiteral("--db"), m_db, QStringLiteral("--out"), out.path(), QStringLiteral("--field"),
+                   QStringLiteral("Principle"), QStringLiteral("--value"), QStringLiteral("Программный расчет")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    const QString file = r.json.value(QStringLiteral("file")).toString();
+    const QString file = r.json().value(QStringLiteral("file")).toString();
     QVERIFY2(QFileInfo(file).fileName().startsWith(QStringLiteral("ExportBase_Principle_")), qPrintable(file));
     QVERIFY(file.endsWith(QStringLiteral(".xlsx")));
     QCOMPARE(test::readXlsx(file).lastRow, 3);
@@ -154,7 +135,7 @@ void TstExportCli::errors()
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     args.replaceInStrings(QStringLiteral("@DB"), m_db);
-    const Run r = cli(args);
+    const test::CliRun r = exportCli(args);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }

@@ -1,11 +1,10 @@
 #include "divination/hexagram.h"
+#include "support/cli.h"
 #include "support/kingwen.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace yw;
@@ -229,17 +228,6 @@ void TestHexagram::tempFolderEndsWithSeparator()
     QVERIFY(QFileInfo(t).isDir());
 }
 
-static QJsonObject runCli(const QStringList &args, int *status, QString *err = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral(YW_CLI_PATH), args);
-    p.waitForFinished(30000);
-    *status = p.exitCode();
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
 void TestHexagram::cli_data()
 {
     QTest::addColumn<QString>("input");
@@ -269,9 +257,9 @@ void TestHexagram::cli()
     QFETCH(bool, symmetric);
     QFETCH(bool, warning);
     QFETCH(QString, youngNumber);
-    int status = -1;
-    const QJsonObject o = runCli({QStringLiteral("hexagram"), input}, &status);
-    QCOMPARE(status, 0);
+    const test::CliRun r = test::runCli({QStringLiteral("hexagram"), input});
+    QCOMPARE(r.code, 0);
+    const QJsonObject o = r.json();
     QCOMPARE(o.value(QStringLiteral("number")).toString(), number);
     QCOMPARE(o.value(QStringLiteral("upper")).toString(), upper);
     QCOMPARE(o.value(QStringLiteral("lower_gua_index")).toInt(), lowerIndex);
@@ -299,11 +287,9 @@ void TestHexagram::cliRejectsBadInput_data()
 void TestHexagram::cliRejectsBadInput()
 {
     QFETCH(QStringList, args);
-    int status = -1;
-    QString err;
-    runCli(args, &status, &err);
-    QCOMPARE(status, 2);
-    QVERIFY(!err.trimmed().isEmpty());
+    const test::CliRun r = test::runCli(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY(!r.err.trimmed().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHexagram)

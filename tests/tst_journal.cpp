@@ -19,7 +19,9 @@
 #include <map>
 
 #include "export/workbook.h"
+#include "support/cli.h"
 #include "support/journalfaults.h"
+#include "support/journals.h"
 #include "support/records.h"
 
 #include <thread>
@@ -182,6 +184,16 @@ void TestJournal::createRefusesAnExistingFile()
     QVERIFY(!Journal::create(path, &why));
     QCOMPARE(why, JournalFailure::Exists);
     QCOMPARE(stateOf(path).bytes, QByteArray("keep me"));
+
+    // A folder that is not there is said to be missing, not to be without write permission.
+    const QString nowhere = m_dir.filePath(QStringLiteral("no/such/folder/ibase.db"));
+    QString error;
+    QVERIFY(!Journal::create(nowhere, &why, &error));
+    QCOMPARE(why, JournalFailure::MissingFolder);
+    QCOMPARE(error, QStringLiteral("Каталог для базы данных не найден."));
+    QVERIFY(!Journal::copyTemplate(QStringLiteral(YW_PROGRAM_DIR "/ibase.thb"), nowhere, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Каталог для базы данных не найден: ")), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("no"))));
 }
 
 void TestJournal::appendIsPositionalAndReadsBack()
@@ -210,7 +222,7 @@ void TestJournal::appendIsPositionalAndReadsBack()
     QCOMPARE(back->go[2], QStringLiteral("9"));
     QCOMPARE(back->interpretation, QStringLiteral("Канонический текст"));
     QCOMPARE(back->attention, QStringLiteral("!"));
-    QCOMPARE(back->principle, kPrincipleManual);
+    QCOMPARE(back->principle, QStringLiteral("Ручной ввод"));
     QCOMPARE(journal.record(2)->id, 2);
 
     // What the engine holds: ISO date text, hh:mm:ss, integers, UTF-8 text.
@@ -385,7 +397,8 @@ void TestJournal::distinctValuesInOrder()
     QCOMPARE(journal.distinctValues(QStringLiteral("DateVar")),
              (QStringList{QStringLiteral("02.01.2009"), QStringLiteral("31.12.2009"), QStringLiteral("03.03.2010")}));
     QCOMPARE(journal.distinctValues(QStringLiteral("Attention")), (QStringList{QString(), QStringLiteral("!")}));
-    QCOMPARE(journal.distinctValues(QStringLiteral("Principle")), (QStringList{kPrincipleProgram, kPrincipleManual}));
+    QCOMPARE(journal.distinctValues(QStringLiteral("Principle")),
+             (QStringList{QStringLiteral("Программный расчет"), QStringLiteral("Ручной ввод")}));
     // Only real field names reach the statement.
     QVERIFY(journal.distinctValues(QStringLiteral("UserName FROM RGeksa; DROP TABLE RUser; --")).isEmpty());
     QCOMPARE(journal.count(), 4);
@@ -711,10 +724,9 @@ void TestJournal::cliStatsAndCount()
         }));
     }
     auto run = [&](const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(YW_CLI_PATH), QStringList{QStringLiteral("journal")} + args);
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ').remove(u'\n');
+        return QString::fromUtf8(test::runCli(QStringList{QStringLiteral("journal")} + args).out)
+            .remove(u' ')
+            .remove(u'\n');
     };
     QCOMPARE(run({QStringLiteral("count"), QStringLiteral("--db"), path, QStringLiteral("--field"),
                   QStringLiteral("UserName"), QStringLiteral("--value"), QStringLiteral("O'Brien")}),
@@ -727,11 +739,10 @@ void TestJournal::cliStatsAndCount()
              QStringLiteral("01.02.2009"), QStringLiteral("--to"), QStringLiteral("01.02.2009")}),
         QStringLiteral("{\"columns\":[\"Пользователь\",\"Дата\",\"СтараяГексаграмма\",\"МолодаяГексаграмма\"],"
                        "\"rows\":[[\"O'Brien\",\"01.02.2009\",\"7\",\"12\"]]}"));
-    QProcess bad;
-    bad.start(QStringLiteral(YW_CLI_PATH), {QStringLiteral("journal"), QStringLiteral("count"), QStringLiteral("--db"),
-                                            m_dir.filePath(QStringLiteral("none.db"))});
-    bad.waitForFinished();
-    QCOMPARE(bad.exitCode(), 2);
+    QCOMPARE(test::runCli({QStringLiteral("journal"), QStringLiteral("count"), QStringLiteral("--db"),
+                           m_dir.filePath(QStringLiteral("none.db"))})
+                 .code,
+             2);
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("none.db"))));
 }
 
@@ -861,20 +872,21 @@ void TestJournal::appendWaitsForAReader()
 }
 
 namespace {
-// A journal of n records whose pages from `from` on are damaged.
+// A journal of n records whose pages from `from` on are damaged; no path when it could not be made.
 QString damagedJournal(const QString &path, int n, double from)
 {
-    QFile::remove(path);
-    Journal::create(path);
+    if (!test::makeJournal(path))
+        return {};
     {
         Journal j;
-        j.open(path);
-        j.appendEach(n, [](qint64 i) {
-            return sampleRecord(QStringLiteral("u%1").arg(i % 7), int(i % 64) + 1, 1, QDate(2009, 1, 1).addDays(i));
-        });
+        if (!j.open(path) || !j.appendEach(n, [](qint64 i) {
+                return sampleRecord(QStringLiteral("u%1").arg(i % 7), int(i % 64) + 1, 1, QDate(2009, 1, 1).addDays(i));
+            }))
+            return {};
     }
     const int pages = int(QFileInfo(path).size() / 4096);
-    faults::damagePages(path, std::max(2, int(pages * from)));
+    if (!faults::damagePages(path, std::max(2, int(pages * from))))
+        return {};
     return path;
 }
 } // namespace
@@ -891,6 +903,7 @@ void TestJournal::damagedPagesFailEveryRead()
 {
     QFETCH(QString, reader);
     const QString path = damagedJournal(m_dir.filePath(QStringLiteral("damaged.db")), 500, 0.0);
+    QVERIFY(!path.isEmpty());
     Journal journal;
     QVERIFY(journal.open(path)); // the first page is whole
     const JournalFilter filter{QStringLiteral("UserName"), QStringLiteral("u1")};
@@ -918,6 +931,7 @@ void TestJournal::damagedPagesFailEveryRead()
 void TestJournal::exportStoppedByADamagedPage()
 {
     const QString path = damagedJournal(m_dir.filePath(QStringLiteral("halfdamaged.db")), 10000, 0.7);
+    QVERIFY(!path.isEmpty());
     const QString out = m_dir.filePath(QStringLiteral("report.xlsx"));
     {
         QFile f(out);
@@ -940,12 +954,10 @@ void TestJournal::exportStoppedByADamagedPage()
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("report.xlsx.*")}, QDir::Files), QStringList());
 
     // The command line says the same and exits 1.
-    QProcess cli;
-    cli.start(QStringLiteral(YW_CLI_PATH), {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--db"),
-                                            path, QStringLiteral("--out"), out});
-    QVERIFY(cli.waitForFinished(60000));
-    QCOMPARE(cli.exitCode(), 1);
-    QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("выгружено записей —")));
+    const test::CliRun cli = test::runCli({QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--db"),
+                                           path, QStringLiteral("--out"), out});
+    QCOMPARE(cli.code, 1);
+    QVERIFY2(cli.err.contains(QStringLiteral("выгружено записей —")), qPrintable(cli.err));
     QCOMPARE(stateOf(out).bytes, QByteArray("the workbook of yesterday"));
 }
 
@@ -983,14 +995,13 @@ void TestJournal::noStaleRollbackJournalUnderANewFile()
 void TestJournal::cliExitStatusForFaults()
 {
     auto run = [](const QStringList &args, QString *err = nullptr) {
-        QProcess p;
-        p.start(QStringLiteral(YW_CLI_PATH), args);
-        p.waitForFinished(60000);
+        const test::CliRun r = test::runCli(args);
         if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+            *err = r.err;
+        return r.code;
     };
     const QString damaged = damagedJournal(m_dir.filePath(QStringLiteral("clidamaged.db")), 500, 0.0);
+    QVERIFY(!damaged.isEmpty());
     QString err;
     QCOMPARE(run({QStringLiteral("journal"), QStringLiteral("count"), QStringLiteral("--db"), damaged}, &err), 2);
     QVERIFY2(err.contains(QStringLiteral("поврежден")), qPrintable(err));

@@ -3,24 +3,13 @@
 #include "app/error.h"
 #include "app/programstate.h"
 #include "divination/texts.h"
+#include "support/fixtures.h"
 #include "support/testenv.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace yw;
-
-namespace {
-
-// Fixture sources are UTF-8 with LF; the program reads code page 1251 with CR LF.
-void installFixture(const TestEnv &env, const QString &source, const QString &name)
-{
-    QFile f(fixture(source));
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(source));
-    env.writeCp1251(QStringLiteral("Text/") + name, splitLines(QString::fromUtf8(f.readAll())));
-}
-
-} // namespace
 
 class TstTexts : public QObject {
     Q_OBJECT
@@ -120,7 +109,7 @@ void TstTexts::fileSections()
     QFETCH(QString, key);
     QFETCH(QStringList, expected);
     TestEnv env;
-    installFixture(env, QStringLiteral("texts/reader/Sample.dat"), QStringLiteral("Sample.dat"));
+    test::installFixture(env, QStringLiteral("texts/reader/Sample.dat"), QStringLiteral("Text/Sample.dat"));
     QCOMPARE(InterKey(key, QStringLiteral("Sample.dat"), textDirOf(env.ctx.programDir)), expected);
 }
 

@@ -12,6 +12,25 @@
 
 namespace yw::test {
 
+// The heading row of every export: the journal's field names in its order.
+inline const QStringList kExportFieldNames = {QStringLiteral("Id"),
+                                              QStringLiteral("DateVar"),
+                                              QStringLiteral("TimeVar"),
+                                              QStringLiteral("UserName"),
+                                              QStringLiteral("Question"),
+                                              QStringLiteral("GeksagrammaOld"),
+                                              QStringLiteral("GeksagrammaYou"),
+                                              QStringLiteral("GO1"),
+                                              QStringLiteral("GO2"),
+                                              QStringLiteral("GO3"),
+                                              QStringLiteral("GO4"),
+                                              QStringLiteral("GO5"),
+                                              QStringLiteral("GO6"),
+                                              QStringLiteral("Interpretation"),
+                                              QStringLiteral("Attention"),
+                                              QStringLiteral("Method"),
+                                              QStringLiteral("Principle")};
+
 inline QByteArray xlsxPart(const QString &file, const QString &part)
 {
     QProcess unzip;

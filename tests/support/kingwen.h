@@ -53,4 +53,14 @@ inline int kingWenNumberOf(const QString &lineCode)
     return 0;
 }
 
+// The line values of hexagram `number` as a record keeps them, line 1 (the bottom) first.
+inline QString linesBottomFirst(int number)
+{
+    const QString top = QString::fromUtf16(kKingWen.at(size_t(number - 1)).lineCode);
+    QString bottom;
+    for (qsizetype i = top.size() - 1; i >= 0; --i)
+        bottom.append(top.at(i));
+    return bottom;
+}
+
 } // namespace yw::test
