@@ -156,7 +156,8 @@ ChineseDate chineseDate(const QDate &date)
     std::unique_ptr<icu::Calendar> calendar(
         icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("zh_CN@calendar=chinese"), status));
     if (U_FAILURE(status) || !calendar)
-        throw Error(QStringLiteral("Китайский календарь недоступен (%1)").arg(QString::fromLatin1(u_errorName(status))));
+        throw Error(
+            QStringLiteral("Китайский календарь недоступен (%1)").arg(QString::fromLatin1(u_errorName(status))));
     const QDateTime noon(date, QTime(12, 0), Qt::UTC);
     calendar->setTime(UDate(noon.toMSecsSinceEpoch()), status);
     ChineseDate out;
@@ -165,7 +166,8 @@ ChineseDate chineseDate(const QDate &date)
     out.leapMonth = calendar->get(UCAL_IS_LEAP_MONTH, status) != 0;
     out.day = calendar->get(UCAL_DATE, status);
     if (U_FAILURE(status))
-        throw Error(QStringLiteral("Ошибка расчета китайского календаря (%1)").arg(QString::fromLatin1(u_errorName(status))));
+        throw Error(
+            QStringLiteral("Ошибка расчета китайского календаря (%1)").arg(QString::fromLatin1(u_errorName(status))));
     out.animal = (out.cycleYear - 1) % 12;
     out.stem = (out.cycleYear - 1) % 10;
     return out;

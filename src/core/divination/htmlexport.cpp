@@ -53,8 +53,8 @@ QString writeHtmlPage(const QString &folder, const QString &name, const QStringL
     const QString path = QDir(folder).filePath(name);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(joinCrLf(lines)) < 0 || !file.commit())
-        throw Error(
-            QStringLiteral("Не удается создать файл «%1» (%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(QStringLiteral("Не удается создать файл «%1» (%2)")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
     return path;
 }
 
