@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   scripts/yarrowind.sh run    install what is missing, build, start the program
-#   scripts/yarrowind.sh test   install what is missing, build, run every test
-#                               (with CI=true, or --sanitizers, also under ASan+UBSan)
+#   scripts/yarrowind.sh run    install what is missing, build in build/, start the program
+#   scripts/yarrowind.sh test   install what is missing, check the formatting of every source
+#                               file, build in build-test/ with -Werror, run every test
+#                               (with CI=true, or --sanitizers, also under ASan+UBSan in
+#                               build-sanitize/)
+# Each command has its own build folder and passes all of its options, so none inherits the
+# options of another.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,7 +28,7 @@ packages=(
     libsqlcipher-dev sqlcipher libicu-dev libswe-dev libxlsxwriter-dev libbenchmark-dev
     fonts-liberation qt6-translations-l10n
 )
-[ "$mode" = "test" ] && packages+=(xvfb xauth unzip)
+[ "$mode" = "test" ] && packages+=(xvfb xauth unzip clang-format)
 
 install_missing() {
     local missing=()
@@ -48,6 +52,17 @@ build() { # folder, extra cmake options...
     cmake --build "$dir" -j "$jobs"
 }
 
+# Every source file of the project as the committed .clang-format lays it out.
+check_format() {
+    local files=()
+    mapfile -d '' -t files < <(find "$here/src" "$here/tests" "$here/tools" "$here/bench" -type f \
+        \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+    if ! clang-format --dry-run -Werror "${files[@]}"; then
+        echo "Some files are not formatted; clang-format -i FILE formats one." >&2
+        return 1
+    fi
+}
+
 run_tests() { # folder
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
@@ -55,13 +70,16 @@ run_tests() { # folder
 case "$mode" in
     run)
         install_missing
-        build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARROWIND_BENCHMARKS=OFF
+        build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARROWIND_WERROR=OFF -DYARROWIND_SANITIZE=OFF \
+            -DYARROWIND_BENCHMARKS=OFF
         exec "$here/build/program/yarrowind"
         ;;
     test)
         install_missing
-        build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARROWIND_WERROR=ON
-        run_tests "$here/build"
+        check_format
+        build "$here/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARROWIND_WERROR=ON -DYARROWIND_SANITIZE=OFF \
+            -DYARROWIND_BENCHMARKS=ON
+        run_tests "$here/build-test"
         if $sanitizers; then
             # Leaks inside the system's graphics and font libraries are not ours to fix.
             export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
