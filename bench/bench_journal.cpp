@@ -10,6 +10,7 @@
 #include "app/programstate.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
+#include "gui/app/shell.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/journalmodel.h"
 #include "gui/platform/platform.h"
@@ -91,6 +92,9 @@ struct BrowserFixture {
     QTemporaryDir programDir;
     SilentPlatform platform;
     yw::AppContext ctx;
+    yw::Journal journal;
+    yw::Session session;
+    yw::Shell shell{ctx, journal, session};
     std::unique_ptr<yw::TDataBaseForm> form;
 
     BrowserFixture()
@@ -103,8 +107,7 @@ struct BrowserFixture {
     // Opening and the first screen: connection, users list file, Ids, the visible rows drawn.
     void openAndPaint()
     {
-        form = std::make_unique<yw::TDataBaseForm>(ctx);
-        ctx.dataBaseForm = form.get();
+        form = std::make_unique<yw::TDataBaseForm>(ctx, journal, shell);
         if (!form->ConnectBase(g_journal))
             std::exit(1);
         form->show();
@@ -120,6 +123,7 @@ void BM_OpenAndFirstScreen(benchmark::State &state)
         fixture.openAndPaint();
         state.PauseTiming();
         fixture.form.reset();
+        fixture.journal.close();
         state.ResumeTiming();
     }
     state.counters["records"] = double(g_records);

@@ -1,7 +1,6 @@
 #include "app/inifile.h"
 #include "app/programstate.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
 #include "gui/app/mainform.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/journalmodel.h"
@@ -34,11 +33,12 @@ using namespace yw;
 
 namespace {
 
-// A program folder with a journal and settings that open it, and the journal windows.
+// A program folder with a journal and settings that open it, and the journal windows; with
+// the main window, the program as it starts.
 struct Browser {
     TestEnv env;
     QString path;
-    std::unique_ptr<TMainForm> main;
+    TMainForm *main = nullptr;
 
     explicit Browser(const QList<JournalRecord> &records = {}, bool withMain = false)
     {
@@ -52,17 +52,14 @@ struct Browser {
         env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
         programState().versionText = kSettingsVersion;
         if (withMain) {
-            main = std::make_unique<TMainForm>(env.ctx);
-            env.ctx.mainForm = main.get();
+            env.shell.start();
+            main = env.shell.mainForm();
+        } else {
+            env.shell.createJournalWindows();
         }
-        launch::createJournalWindows(env.ctx);
     }
-    ~Browser()
-    {
-        launch::destroyJournalWindows(env.ctx);
-        env.ctx.mainForm = nullptr;
-    }
-    TDataBaseForm *form() const { return env.ctx.dataBaseForm; }
+    ~Browser() { env.shell.destroyJournalWindows(); }
+    TDataBaseForm *form() const { return env.shell.dataBaseForm(); }
     void selectTitle(const QString &title) const
     {
         form()->FTitleFlatComboBox->setCurrentIndex(form()->FTitleFlatComboBox->findText(title));
@@ -393,7 +390,7 @@ void TestDataBaseForm::rejectedStatementKeepsStatus()
     const QString status = f->SQLStatusBar->currentMessage();
     QVERIFY(f->sqlModel()->rowCount() > 0);
     QVERIFY(!status.isEmpty());
-    b.env.ctx.journal->close();
+    b.env.journal.close();
     // The closed journal shows nothing of what it held, and the statement that fails on it
     // says why and leaves the status line alone.
     QCOMPARE(f->sqlModel()->rowCount(), 0);
@@ -454,8 +451,8 @@ void TestDataBaseForm::columnMenuHidesAndSurvivesRestart()
              QStringLiteral("11111111111101111"));
     QCOMPARE(ini.readString(QStringLiteral("Base"), QStringLiteral("Preview")), QStringLiteral("1"));
 
-    launch::destroyJournalWindows(b->env.ctx);
-    launch::createJournalWindows(b->env.ctx);
+    b->env.shell.destroyJournalWindows();
+    b->env.shell.createJournalWindows();
     f = b->form();
     QVERIFY(f->DBGridEh->isColumnHidden(JournalGridModel::ColGO1 + 3));
     QVERIFY(!f->VCol[12]->isChecked());
@@ -493,8 +490,8 @@ void TestDataBaseForm::malformedArrayColumn()
     ini.writeString(QStringLiteral("Base"), QStringLiteral("Preview"), QStringLiteral("1"));
     ini.writeInteger(QStringLiteral("Base"), QStringLiteral("Left"), 10);
     programState().versionText = kSettingsVersion;
-    launch::createJournalWindows(env.ctx);
-    TDataBaseForm *f = env.ctx.dataBaseForm;
+    env.shell.createJournalWindows();
+    TDataBaseForm *f = env.shell.dataBaseForm();
     QString got;
     for (QAction *a : f->VCol)
         got += a->isChecked() ? u'1' : u'0';
@@ -504,7 +501,7 @@ void TestDataBaseForm::malformedArrayColumn()
     // Reading stopped at the bad position: the rest of the section was not read.
     QCOMPARE(f->PreviewFlatSpeedButton->isChecked(), applied);
     QCOMPARE(f->x(), applied ? 10 : 277);
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TestDataBaseForm::deletionRules()
@@ -519,7 +516,7 @@ void TestDataBaseForm::deletionRules()
     QCOMPARE(b.env.platform.messages[0].caption, caption);
     QCOMPARE(b.env.platform.messages[0].icon, MsgIcon::Information);
     QCOMPARE(b.env.platform.messages[0].text, QStringLiteral("Удалять записи можно только введеные ручным вводам!"));
-    QCOMPARE(b.env.ctx.journal->count(), 5);
+    QCOMPARE(b.env.journal.count(), 5);
 
     // Record 2 was entered by hand: asked, No keeps it.
     f->DBGridEh->setCurrentIndex(f->DBGridEh->model()->index(1, 1));
@@ -529,11 +526,11 @@ void TestDataBaseForm::deletionRules()
              QStringLiteral("Внимание!\r\n\r\nВы действительно хотите удалить запись"));
     QCOMPARE(b.env.platform.messages[1].buttons, int(MsgButton::Yes | MsgButton::No));
     QCOMPARE(b.env.platform.messages[1].defaultButton, int(MsgButton::No));
-    QCOMPARE(b.env.ctx.journal->count(), 5);
+    QCOMPARE(b.env.journal.count(), 5);
     // Yes deletes it; the grid and its footer follow.
     b.env.platform.answers.enqueue(MsgButton::Yes);
     f->DElManualFlatSpeedButton->click();
-    QCOMPARE(b.env.ctx.journal->count(), 4);
+    QCOMPARE(b.env.journal.count(), 4);
     QCOMPARE(f->footerText(), QStringLiteral("4"));
     QCOMPARE(b.column(0),
              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
@@ -546,14 +543,15 @@ void TestDataBaseForm::deletionRules()
     QCOMPARE(f->footerText(), QStringLiteral("0"));
     f->DElManualFlatSpeedButton->click();
     QCOMPARE(b.env.platform.messages.last().text, QStringLiteral("Все записи удалены из базы данных!"));
-    QCOMPARE(b.env.ctx.journal->count(), 3);
+    QCOMPARE(b.env.journal.count(), 3);
 }
 
 void TestDataBaseForm::deleteOnEmptyJournal()
 {
     Browser b(sample());
     b.env.platform.answers.enqueue(MsgButton::Ok);
-    launch::clearJournal(b.env.ctx, nullptr);
+    TMainForm main(b.env.ctx, b.env.session, b.env.journal, b.env.shell);
+    main.ResPopup1->trigger();
     QCOMPARE(b.form()->footerText(), QStringLiteral("0"));
     b.form()->DElManualFlatSpeedButton->click();
     QCOMPARE(b.env.platform.messages.last().text, QStringLiteral("Все записи удалены из базы данных!"));
@@ -566,9 +564,9 @@ void TestDataBaseForm::appendedRecordsShowAtOnce()
     b.selectTitle(QStringLiteral("Пользователь"));
     b.selectValue(QStringLiteral("Анна"));
     QCOMPARE(b.form()->footerText(), QStringLiteral("1"));
-    QVERIFY(b.env.ctx.journal->append(sampleRecord(QStringLiteral("Анна"), 1, 1, QDate(2010, 1, 1), kPrincipleManual)));
+    QVERIFY(b.env.journal.append(sampleRecord(QStringLiteral("Анна"), 1, 1, QDate(2010, 1, 1), kPrincipleManual)));
     QCOMPARE(b.form()->footerText(), QStringLiteral("2"));
-    QVERIFY(b.env.ctx.journal->append(sampleRecord(QStringLiteral("Иван"), 1, 1, QDate(2010, 1, 1))));
+    QVERIFY(b.env.journal.append(sampleRecord(QStringLiteral("Иван"), 1, 1, QDate(2010, 1, 1))));
     QCOMPARE(b.form()->footerText(), QStringLiteral("2"));
     b.selectValue(QStringLiteral("Все"));
     QCOMPARE(b.form()->footerText(), QStringLiteral("7"));
@@ -577,7 +575,7 @@ void TestDataBaseForm::appendedRecordsShowAtOnce()
 void TestDataBaseForm::closeButtonReenablesMainItemsAndWritesBase()
 {
     Browser b(sample(), true);
-    TMainForm *main = b.main.get();
+    TMainForm *main = b.main;
     main->DataBaseFlatSpeedButton->click();
     QVERIFY(b.form()->isVisible());
     QVERIFY(!main->ResPopup2->isEnabled());
@@ -645,10 +643,10 @@ void TestDataBaseForm::connectFailures()
         firstStart = form->firstStartMode();
         form->done(QDialog::Rejected);
     });
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
     QVERIFY(firstStart);
     QVERIFY(programState().versionText.isEmpty());
-    QVERIFY(!launch::journalAvailable(env.ctx));
+    QVERIFY(!env.journal.isOpen());
     QCOMPARE(env.platform.messages.size(), 1);
     const auto &shown = env.platform.messages[0];
     QCOMPARE(shown.caption, QStringLiteral("Ошибка подключения базы"));
@@ -661,7 +659,7 @@ void TestDataBaseForm::connectFailures()
     else
         QVERIFY(!QFile::exists(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TestDataBaseForm::viewerRequest_data()
@@ -711,17 +709,17 @@ void TestDataBaseForm::clearAndCompactFromTheMenu()
     QCOMPARE(asked.text, QStringLiteral("Внимание!\r\n\r\nВы действительно хотите очистить базу данных!\r\n"));
     QCOMPARE(asked.buttons, int(MsgButton::Ok | MsgButton::Cancel));
     QCOMPARE(asked.defaultButton, int(MsgButton::Cancel));
-    QCOMPARE(b.env.ctx.journal->count(), 5);
+    QCOMPARE(b.env.journal.count(), 5);
     b.env.platform.answers.enqueue(MsgButton::Ok);
     b.main->ResPopup1->trigger();
     QCOMPARE(b.env.platform.messages.size(), 2);
-    QCOMPARE(b.env.ctx.journal->count(), 0);
+    QCOMPARE(b.env.journal.count(), 0);
     QCOMPARE(b.form()->footerText(), QStringLiteral("0"));
 
     b.main->ResPopup2->trigger();
     QCOMPARE(b.env.platform.messages.size(), 2); // nothing asked, nothing said
-    QVERIFY(launch::journalAvailable(b.env.ctx));
-    QVERIFY(b.env.ctx.journal->append(sampleRecord(QStringLiteral("после"), 1, 1, QDate(2020, 1, 1))));
+    QVERIFY(b.env.journal.isOpen());
+    QVERIFY(b.env.journal.append(sampleRecord(QStringLiteral("после"), 1, 1, QDate(2020, 1, 1))));
     QCOMPARE(b.form()->footerText(), QStringLiteral("1"));
 }
 
@@ -738,7 +736,7 @@ void TestDataBaseForm::modelOnLargeJournalWithGaps()
     QCOMPARE(m->index(1499, 0).data().toString(), QStringLiteral("1500"));
     // Pages far apart, then a gap in the Ids: rows still line up with their records.
     for (qint64 id : {3, 700, 1201})
-        QVERIFY(b.env.ctx.journal->remove(id));
+        QVERIFY(b.env.journal.remove(id));
     QCOMPARE(m->rowCount(), 1497);
     QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("4"));
     QCOMPARE(m->index(1496, 0).data().toString(), QStringLiteral("1500"));
@@ -783,10 +781,10 @@ void TestDataBaseForm::screenshots()
     f->DateExecFlatSpeedButton->click();
     QTest::qWait(50);
     QVERIFY(f->grab().save(dir + QStringLiteral("/databaseform-range.png")));
-    b.env.ctx.optionForm->show();
+    b.env.shell.optionForm()->show();
     QTest::qWait(50);
-    QVERIFY(b.env.ctx.optionForm->grab().save(dir + QStringLiteral("/optionform.png")));
-    b.env.ctx.optionForm->hide();
+    QVERIFY(b.env.shell.optionForm()->grab().save(dir + QStringLiteral("/optionform.png")));
+    b.env.shell.optionForm()->hide();
 }
 
 QTEST_MAIN(TestDataBaseForm)

@@ -78,7 +78,7 @@ void TstDiagrams::table()
     QFETCH(int, row);
     TestEnv env;
     prepare(env);
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     const QStringList expected = kTableRows.at(row).split(QLatin1Char(' '));
     for (int col = 0; col < 8; ++col) {
         const int n = 8 * row + col + 1;
@@ -116,7 +116,7 @@ void TstDiagrams::chooseNumber()
     QFETCH(int, bottomGua);
     TestEnv env;
     prepare(env);
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     f.show();
     // Nothing is chosen at first.
     QCOMPARE(f.chosenNumber(), QStringLiteral("00"));
@@ -141,7 +141,7 @@ void TstDiagrams::trigramPicturesOpenGuaSigns()
 {
     TestEnv env;
     prepare(env);
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     f.show();
     // Before a choice the two pictures are empty and a click does nothing.
     QVERIFY(!test::withModal([&] { QTest::mouseClick(f.GTopImage, Qt::LeftButton); }, [](QWidget *) {}));
@@ -166,7 +166,7 @@ void TstDiagrams::headerPicturesOpenGuaSigns()
 {
     TestEnv env;
     prepare(env);
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     f.show();
     int shown = -1;
     QVERIFY(test::withModal([&] { QTest::mouseClick(f.TrH[2], Qt::LeftButton); },
@@ -181,7 +181,7 @@ void TstDiagrams::chosenColour()
 {
     TestEnv env;
     prepare(env);
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     f.show();
     NumLabel *first = cell(f, QStringLiteral("02"));
     NumLabel *second = cell(f, QStringLiteral("23"));
@@ -203,7 +203,7 @@ void TstDiagrams::interpretationChange()
 {
     TestEnv env;
     prepare(env);
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     f.show();
     QCOMPARE(f.IntDiag1FlatComboBox->count(), 3);
     QCOMPARE(f.interpretationFile(), QStringLiteral("IKolde.dat"));
@@ -228,7 +228,7 @@ void TstDiagrams::missingInterpretationFile()
 {
     TestEnv env;
     prepare(env);
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     f.show();
     QTest::mouseClick(cell(f, QStringLiteral("02")), Qt::LeftButton);
     QFile::remove(env.file(QStringLiteral("Text/CCanon.dat")));
@@ -252,7 +252,7 @@ void TstDiagrams::wenWangFontAndHelp()
         ini.writeInteger(QStringLiteral("Diagram1"), QStringLiteral("PreviewFontSize"), 12);
         ini.writeInteger(QStringLiteral("Diagram1"), QStringLiteral("PreviewFontStyle"), 1);
     }
-    TDiagram1Form f(env.ctx);
+    TDiagram1Form f(env.ctx, env.shell);
     QCOMPARE(f.Diag1FlatMemo->font().family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(f.Diag1FlatMemo->font().pointSize(), 12);
     QVERIFY(f.Diag1FlatMemo->font().bold());

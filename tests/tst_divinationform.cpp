@@ -5,7 +5,6 @@
 #include "divination/hexagram.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
 #include "gui/app/mainform.h"
 #include "gui/divination/icningform.h"
 #include "gui/divination/throwpictures.h"
@@ -66,7 +65,6 @@ int diceOffset(QChar value)
 struct Fixture {
     TestEnv env;
     std::unique_ptr<TMainForm> mainForm;
-    std::unique_ptr<Journal> journal;
     std::unique_ptr<TICningForm> form;
 
     explicit Fixture(bool withJournal = true, bool withUsers = true)
@@ -75,21 +73,15 @@ struct Fixture {
         if (withUsers)
             env.writeCp1251(QStringLiteral("userch.dat"), {QStringLiteral("Анна"), QStringLiteral("Борис")});
         env.platform.setNow(kTen);
-        mainForm = std::make_unique<TMainForm>(env.ctx);
-        env.ctx.mainForm = mainForm.get();
+        // The main window's switches are the session's; the tests set them with its buttons.
+        mainForm = std::make_unique<TMainForm>(env.ctx, env.session, env.journal, env.shell);
         if (withJournal) {
             const QString path = env.file(QStringLiteral("ibase.db"));
             Journal::create(path);
-            journal = std::make_unique<Journal>();
-            journal->open(path);
-            env.ctx.journal = journal.get();
+            env.journal.open(path);
         }
     }
-    ~Fixture()
-    {
-        form.reset();
-        env.ctx.mainForm = nullptr;
-    }
+    ~Fixture() { form.reset(); }
 
     void installTexts() const
     {
@@ -112,7 +104,7 @@ struct Fixture {
 
     TICningForm *open()
     {
-        form = std::make_unique<TICningForm>(env.ctx);
+        form = std::make_unique<TICningForm>(env.ctx, env.session, env.journal, env.shell);
         form->show();
         return form.get();
     }
@@ -129,8 +121,8 @@ struct Fixture {
     QList<JournalRecord> records() const
     {
         QList<JournalRecord> out;
-        if (journal)
-            journal->forEach({}, [&](const JournalRecord &r) {
+        if (env.journal.isOpen())
+            env.journal.forEach({}, [&](const JournalRecord &r) {
                 out.append(r);
                 return true;
             });
@@ -477,7 +469,7 @@ void TstDivinationForm::hotspotsPointAtTrigrams()
         auto *bottom = static_cast<icning::TrigramHotspot *>(child<QLabel>(f, "TriBotOldImage"));
         QCOMPARE(top->guaIndex(), 1);    // Кань
         QCOMPARE(bottom->guaIndex(), 3); // Чжень
-        QCOMPARE(top->isEnabled(), launch::guaSignsAvailable());
+        QVERIFY(top->isEnabled());       // the Gua signs window opens from here
         QCOMPARE(top->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(top->size(), QSize(86, 50));
     }
@@ -646,7 +638,7 @@ void TstDivinationForm::failedSaveIsReported()
     QFETCH(bool, noJournal);
     Fixture fx(!noJournal);
     if (!noJournal)
-        fx.journal->close();
+        fx.env.journal.close();
     fx.autoSave(true);
     TICningForm *f = fx.open();
     fx.cast(u"787878"_qs, CastVariant::Majority);

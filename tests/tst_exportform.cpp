@@ -1,7 +1,7 @@
 #include "divination/hexagram.h"
 #include "export/workbook.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
+#include "gui/app/mainform.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/exportform.h"
 #include "journal/journal.h"
@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -40,22 +41,30 @@ JournalRecord rec(const QString &user, int number)
 
 struct Fixture {
     TestEnv env;
-    Journal journal;
     QTemporaryDir out;
     explicit Fixture(int records = 3)
     {
         Journal::create(env.file(QStringLiteral("ibase.db")));
-        journal.open(env.file(QStringLiteral("ibase.db")));
-        env.ctx.journal = &journal;
+        env.journal.open(env.file(QStringLiteral("ibase.db")));
         QList<JournalRecord> rs;
         for (int i = 0; i < records; ++i)
             rs << rec(i % 2 ? QStringLiteral("Борис") : QStringLiteral("Анна"), i + 1);
-        journal.appendAll(rs);
+        env.journal.appendAll(rs);
         IniFile ini = env.ctx.settings();
         ini.writeString(QStringLiteral("Export"), QStringLiteral("Path"), out.path() + QLatin1Char('/'));
     }
     QString outFile(const QString &name) const { return out.path() + QLatin1Char('/') + name; }
 };
+
+// Whether the main window's export item is on when the user opens its database menu.
+bool exportOffered(TestEnv &env)
+{
+    TMainForm main(env.ctx, env.session, env.journal, env.shell);
+    main.ResultPopupMenu->popup(QPoint());
+    const bool offered = main.ResPopup5->isEnabled();
+    main.ResultPopupMenu->hide();
+    return offered;
+}
 
 } // namespace
 
@@ -82,7 +91,7 @@ void TstExportForm::design()
 {
     Fixture fx;
     QFile::remove(fx.env.ctx.settings().path());
-    TExportForm f(fx.env.ctx, {}, {});
+    TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
     QCOMPARE(f.windowTitle(), QStringLiteral("Yarrowind v2.3 - Экспорт данных"));
     QCOMPARE(f.size(), QSize(203, 211));
     QVERIFY(!f.ExcelVisibleFlatCheckBox->isChecked());
@@ -95,29 +104,30 @@ void TstExportForm::design()
     QCOMPARE(f.CancelFlatButton->text(), QStringLiteral("Закрыть"));
     QCOMPARE(f.ExportFlatGauge->value(), 0);
     QCOMPARE(f.exportFileName(), fx.env.ctx.programDir + QStringLiteral("/ExportBase_11_12_2026.xlsx"));
-    QVERIFY(launch::exportAvailable(fx.env.ctx));
+    QVERIFY(exportOffered(fx.env));
 }
 
 void TstExportForm::emptyJournalCannotExport()
 {
     Fixture fx(0);
-    TExportForm f(fx.env.ctx, {}, {});
+    TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
     QVERIFY(!f.ExportFlatButton->isEnabled());
     // A filter that matches nothing leaves nothing to export either.
     Fixture some;
-    TExportForm g(some.env.ctx, {QStringLiteral("UserName"), QStringLiteral("Никто")}, QStringLiteral("UserName"));
+    TExportForm g(some.env.ctx, some.env.journal, {QStringLiteral("UserName"), QStringLiteral("Никто")},
+                  QStringLiteral("UserName"));
     QVERIFY(!g.ExportFlatButton->isEnabled());
     // No journal at all: nothing to export, and the main window's item is off.
     TestEnv bare;
-    TExportForm h(bare.ctx, {}, {});
+    TExportForm h(bare.ctx, bare.journal, {}, {});
     QVERIFY(!h.ExportFlatButton->isEnabled());
-    QVERIFY(!launch::exportAvailable(bare.ctx));
+    QVERIFY(!exportOffered(bare));
 }
 
 void TstExportForm::exportWritesWorkbook()
 {
     Fixture fx(3);
-    TExportForm f(fx.env.ctx, {}, {});
+    TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
     f.show();
     QTest::mouseClick(f.ExportFlatButton, Qt::LeftButton);
     QVERIFY2(fx.env.platform.messages.isEmpty(), qPrintable(fx.env.platform.messageTexts().join(u'|')));
@@ -144,7 +154,7 @@ void TstExportForm::exportWritesWorkbook()
     QVERIFY(f.ExportPanel->isEnabled());
 
     // A second export the same day replaces the file.
-    fx.journal.append(rec(QStringLiteral("Вера"), 10));
+    fx.env.journal.append(rec(QStringLiteral("Вера"), 10));
     QTest::mouseClick(f.ExportFlatButton, Qt::LeftButton);
     QCOMPARE(test::readXlsx(file).lastRow, 6);
     QCOMPARE(QDir(fx.out.path()).entryList(QDir::Files).size(), 1);
@@ -153,7 +163,8 @@ void TstExportForm::exportWritesWorkbook()
 void TstExportForm::filteredExport()
 {
     Fixture fx(5);
-    TExportForm f(fx.env.ctx, {QStringLiteral("UserName"), QStringLiteral("Борис")}, QStringLiteral("UserName"));
+    TExportForm f(fx.env.ctx, fx.env.journal, {QStringLiteral("UserName"), QStringLiteral("Борис")},
+                  QStringLiteral("UserName"));
     QTest::mouseClick(f.ExportFlatButton, Qt::LeftButton);
     const QString file = fx.outFile(QStringLiteral("ExportBase_UserName_11_12_2026.xlsx"));
     QCOMPARE(f.lastFile(), file);
@@ -169,7 +180,7 @@ void TstExportForm::headingKeptWithinWindow()
     Fixture fx(1);
     const QString file = fx.outFile(QStringLiteral("ExportBase_11_12_2026.xlsx"));
     {
-        TExportForm f(fx.env.ctx, {}, {});
+        TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
         f.HeaderFlatEdit->setText(QStringLiteral("Отчет за январь"));
         f.FooterFlatEdit->setText(QStringLiteral("Составил И. П."));
         QTest::mouseClick(f.ExportFlatButton, Qt::LeftButton);
@@ -187,7 +198,7 @@ void TstExportForm::headingKeptWithinWindow()
         QCOMPARE(wb.at(QStringLiteral("A5")), QStringLiteral("Составил И. П."));
     }
     // A new window starts with the one empty heading line and no signature.
-    TExportForm g(fx.env.ctx, {}, {});
+    TExportForm g(fx.env.ctx, fx.env.journal, {}, {});
     g.HeaderFlatEdit->clear();
     g.FooterFlatEdit->clear();
     QTest::mouseClick(g.ExportFlatButton, Qt::LeftButton);
@@ -210,7 +221,7 @@ void TstExportForm::checkBoxesDecide()
     QFETCH(bool, autoFit);
     QFETCH(bool, translit);
     Fixture fx(1);
-    TExportForm f(fx.env.ctx, {}, {});
+    TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
     f.show();
     if (f.AutoFitFlatCheckBox->isChecked() != autoFit)
         QTest::mouseClick(f.AutoFitFlatCheckBox, Qt::LeftButton);
@@ -227,7 +238,7 @@ void TstExportForm::checkBoxesDecide()
 void TstExportForm::openAfterExport()
 {
     Fixture fx(1);
-    TExportForm f(fx.env.ctx, {}, {});
+    TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
     QTest::mouseClick(f.ExportFlatButton, Qt::LeftButton);
     QVERIFY(fx.env.platform.openedUrls.isEmpty());
     f.ExcelVisibleFlatCheckBox->setChecked(true);
@@ -239,7 +250,7 @@ void TstExportForm::openAfterExport()
 void TstExportForm::folderDialog()
 {
     Fixture fx(1);
-    TExportForm f(fx.env.ctx, {}, {});
+    TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
     const QString before = f.SaveToFileFlatEdit->text();
     fx.env.platform.folders.enqueue(QString()); // cancelled
     QTest::mouseClick(f.SaveToFileFlatSpeedButton, Qt::LeftButton);
@@ -253,7 +264,7 @@ void TstExportForm::folderDialog()
 void TstExportForm::failedExportGivesWindowBack()
 {
     Fixture fx(2);
-    TExportForm f(fx.env.ctx, {}, {});
+    TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
     f.show();
     f.SaveToFileFlatEdit->setText(fx.env.file(QStringLiteral("no-such-folder/")));
     QTest::mouseClick(f.ExportFlatButton, Qt::LeftButton);
@@ -283,7 +294,7 @@ void TstExportForm::settingsRoundTrip()
         ini.writeString(QStringLiteral("Export"), QStringLiteral("Footer"), QStringLiteral("Конец"));
     }
     {
-        TExportForm f(fx.env.ctx, {}, {});
+        TExportForm f(fx.env.ctx, fx.env.journal, {}, {});
         f.show();
         QVERIFY(f.ExcelVisibleFlatCheckBox->isChecked());
         QVERIFY(!f.AutoFitFlatCheckBox->isChecked());
@@ -309,21 +320,20 @@ void TstExportForm::settingsRoundTrip()
 void TstExportForm::fromBrowserFilter()
 {
     Fixture fx(4);
-    fx.env.ctx.journal = nullptr;
     {
         IniFile ini = fx.env.ctx.settings();
         ini.writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), fx.env.file(QStringLiteral("ibase.db")));
     }
-    fx.journal.close();
-    launch::createJournalWindows(fx.env.ctx);
-    TDataBaseForm *browser = fx.env.ctx.dataBaseForm;
+    fx.env.journal.close();
+    fx.env.shell.createJournalWindows();
+    TDataBaseForm *browser = fx.env.shell.dataBaseForm();
     QVERIFY(browser);
     browser->FTitleFlatComboBox->setCurrentText(QStringLiteral("Пользователь"));
     browser->FValueFlatComboBox->setCurrentText(QStringLiteral("Анна"));
     QCOMPARE(browser->currentFilter().value, QStringLiteral("Анна"));
 
     QString written;
-    QVERIFY(test::withModal([&] { launch::openExport(fx.env.ctx, nullptr); },
+    QVERIFY(test::withModal([&] { fx.env.shell.openExport(nullptr); },
                             [&](QWidget *w) {
                                 auto *f = qobject_cast<TExportForm *>(w);
                                 QVERIFY(f);
@@ -337,7 +347,7 @@ void TstExportForm::fromBrowserFilter()
 
     // "Без фильтра" again: every record, but the name keeps the last field chosen.
     browser->FTitleFlatComboBox->setCurrentText(QStringLiteral("Без фильтра"));
-    QVERIFY(test::withModal([&] { launch::openExport(fx.env.ctx, nullptr); },
+    QVERIFY(test::withModal([&] { fx.env.shell.openExport(nullptr); },
                             [&](QWidget *w) {
                                 auto *f = qobject_cast<TExportForm *>(w);
                                 QTest::mouseClick(f->ExportFlatButton, Qt::LeftButton);
@@ -345,7 +355,7 @@ void TstExportForm::fromBrowserFilter()
                             }));
     QCOMPARE(written, fx.outFile(QStringLiteral("ExportBase_UserName_11_12_2026.xlsx")));
     QCOMPARE(test::readXlsx(written).lastRow, 6);
-    launch::destroyJournalWindows(fx.env.ctx);
+    fx.env.shell.destroyJournalWindows();
 }
 
 QTEST_MAIN(TstExportForm)

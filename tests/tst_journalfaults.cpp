@@ -3,7 +3,7 @@
 
 #include "app/programstate.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
+#include "gui/app/mainform.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/exportform.h"
 #include "gui/journal/journalmodel.h"
@@ -54,9 +54,9 @@ struct Program {
         env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
         programState().versionText = kSettingsVersion;
     }
-    ~Program() { launch::destroyJournalWindows(env.ctx); }
-    void start() { launch::createJournalWindows(env.ctx); }
-    TDataBaseForm *browser() const { return env.ctx.dataBaseForm; }
+    ~Program() { env.shell.destroyJournalWindows(); }
+    void start() { env.shell.createJournalWindows(); }
+    TDataBaseForm *browser() const { return env.shell.dataBaseForm(); }
     void filterBy(const QString &title, const QString &value) const
     {
         browser()->FTitleFlatComboBox->setCurrentIndex(browser()->FTitleFlatComboBox->findText(title));
@@ -113,9 +113,9 @@ void TestJournalFaults::busyAtStartUpIsNeverFirstStart()
     // Not the first-start mode: the program's state still says the settings are set up, and
     // the path is the user's journal, untouched.
     QCOMPARE(programState().versionText, kSettingsVersion);
-    QVERIFY(!p.env.ctx.optionForm->declined());
-    QCOMPARE(p.env.ctx.optionForm->path(), p.path);
-    QVERIFY(!p.env.ctx.journal->isOpen());
+    QVERIFY(!p.env.shell.optionForm()->declined());
+    QCOMPARE(p.env.shell.optionForm()->path(), p.path);
+    QVERIFY(!p.env.journal.isOpen());
     QCOMPARE(p.browser()->connectFailure(), JournalFailure::Busy);
 }
 
@@ -129,7 +129,7 @@ void TestJournalFaults::busyThenReleasedOpensOnRetry()
     p.env.platform.answers.enqueue(MsgButton::Retry);
     p.start();
     QCOMPARE(p.env.platform.messages.size(), 1);
-    QVERIFY(p.env.ctx.journal->isOpen());
+    QVERIFY(p.env.journal.isOpen());
     QCOMPARE(p.browser()->footerText(), QStringLiteral("3"));
     QCOMPARE(p.userList(), QString());
 }
@@ -158,7 +158,7 @@ void TestJournalFaults::damagedUsersLeaveTheListFile()
     QVERIFY2(text.contains(QStringLiteral("Файл журнала поврежден.")), qPrintable(text));
     QVERIFY(text.contains(QDir::toNativeSeparators(p.path)));
     QCOMPARE(p.env.readBytes(QStringLiteral("userch.dat")), QByteArray("Old list\r\n"));
-    QVERIFY(!p.env.ctx.journal->isOpen());
+    QVERIFY(!p.env.journal.isOpen());
 }
 
 void TestJournalFaults::damagedRecordsAreReportedNotShownEmpty()
@@ -218,10 +218,11 @@ void TestJournalFaults::viewFollowsTheFile()
         expectedCount = QStringLiteral("1");
     } else if (what == QLatin1String("clear")) {
         p.env.platform.answers.enqueue(MsgButton::Ok);
-        launch::clearJournal(p.env.ctx, nullptr);
+        TMainForm main(p.env.ctx, p.env.session, p.env.journal, p.env.shell);
+        main.ResPopup1->trigger();
         expectedCount = QStringLiteral("0");
     } else {
-        launch::compactJournal(p.env.ctx);
+        p.env.shell.compactJournal();
         expectedCount = QStringLiteral("3");
     }
     QCOMPARE(p.env.platform.messages.size(), what == QLatin1String("clear") ? 1 : 0);
@@ -241,7 +242,7 @@ void TestJournalFaults::readOnlyJournalIsBrowsable()
     p.start();
     TDataBaseForm *f = p.browser();
     QVERIFY(p.env.platform.messages.isEmpty());
-    QVERIFY(p.env.ctx.journal->isReadOnly());
+    QVERIFY(p.env.journal.isReadOnly());
     QCOMPARE(f->footerText(), QStringLiteral("3"));
     p.filterBy(QStringLiteral("Пользователь"), QStringLiteral("Анна"));
     QCOMPARE(f->footerText(), QStringLiteral("2"));
@@ -256,9 +257,10 @@ void TestJournalFaults::readOnlyJournalIsBrowsable()
     QVERIFY(text.contains(QDir::toNativeSeparators(p.path)));
     // So is clearing.
     p.env.platform.answers.enqueue(MsgButton::Ok);
-    launch::clearJournal(p.env.ctx, nullptr);
+    TMainForm main(p.env.ctx, p.env.session, p.env.journal, p.env.shell);
+    main.ResPopup1->trigger();
     QVERIFY(p.env.platform.messages.last().text.contains(QStringLiteral("только для чтения")));
-    QCOMPARE(p.env.ctx.journal->count(), 3);
+    QCOMPARE(p.env.journal.count(), 3);
     QFile::setPermissions(p.path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -273,8 +275,7 @@ void TestJournalFaults::exportStoppedPartWayGivesTheWindowBack()
     Journal journal;
     QVERIFY(journal.open(p.path));
     QCOMPARE(journal.count(), 6000); // counting reads an index, which is whole
-    p.env.ctx.journal = &journal;
-    TExportForm form(p.env.ctx, {}, {});
+    TExportForm form(p.env.ctx, journal, {}, {});
     const QString target = form.exportFileName();
     QVERIFY(form.ExportFlatButton->isEnabled());
     form.ExportFlatButton->click();
@@ -292,7 +293,6 @@ void TestJournalFaults::exportStoppedPartWayGivesTheWindowBack()
     QVERIFY(form.CancelFlatButton->isEnabled());
     QVERIFY(form.ExportPanel->isEnabled());
     QCOMPARE(form.ExportStatusLabel->text(), QStringLiteral("Экспорт не выполнен"));
-    p.env.ctx.journal = nullptr;
 }
 
 void TestJournalFaults::exportSaysWhereTheFileWent()
@@ -302,8 +302,7 @@ void TestJournalFaults::exportSaysWhereTheFileWent()
     p.env.ctx.settings().writeString(QStringLiteral("Export"), QStringLiteral("Path"), out.path() + QLatin1Char('/'));
     Journal journal;
     QVERIFY(journal.open(p.path));
-    p.env.ctx.journal = &journal;
-    TExportForm form(p.env.ctx, {}, {});
+    TExportForm form(p.env.ctx, journal, {}, {});
     form.ExportFlatButton->click();
     QVERIFY(p.env.platform.messages.isEmpty());
     QVERIFY(QFileInfo::exists(form.lastFile()));
@@ -311,7 +310,6 @@ void TestJournalFaults::exportSaysWhereTheFileWent()
     QVERIFY(!form.ExportFlatGauge->isVisibleTo(&form));
     QCOMPARE(form.ExportStatusLabel->toolTip(), QDir::toNativeSeparators(form.lastFile()));
     QVERIFY(form.ExportStatusLabel->text().startsWith(QStringLiteral("Сохранено: ")));
-    p.env.ctx.journal = nullptr;
 }
 
 QTEST_MAIN(TestJournalFaults)

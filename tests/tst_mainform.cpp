@@ -40,7 +40,7 @@ QToolButton *button(QWidget *w, const char *name)
 void TestMainForm::firstStartWithoutSettings()
 {
     TestEnv env;
-    TMainForm form(env.ctx);
+    TMainForm form(env.ctx, env.session, env.journal, env.shell);
     QVERIFY(form.instanceAllowed());
     QCOMPARE(form.pos(), QPoint(568, 361));
     QCOMPARE(form.size(), QSize(250, 275));
@@ -62,7 +62,7 @@ void TestMainForm::togglesAndPositionSurviveARestart()
 {
     TestEnv env;
     {
-        TMainForm form(env.ctx);
+        TMainForm form(env.ctx, env.session, env.journal, env.shell);
         button(&form, "SoundFlatSpeedButton")->click();
         button(&form, "SaveFlatSpeedButton")->click();
         form.move(100, 120);
@@ -76,7 +76,7 @@ void TestMainForm::togglesAndPositionSurviveARestart()
     QCOMPARE(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Left"), 0), 100);
     QCOMPARE(ini.readInteger(QStringLiteral("Main"), QStringLiteral("Top"), 0), 120);
 
-    TMainForm again(env.ctx);
+    TMainForm again(env.ctx, env.session, env.journal, env.shell);
     QVERIFY(again.soundEnabled());
     QVERIFY(again.autoSaveEnabled());
     QVERIFY(!again.atomEnabled());
@@ -110,7 +110,7 @@ void TestMainForm::oncePerLogon()
         QFile f(marker);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    TMainForm form(env.ctx);
+    TMainForm form(env.ctx, env.session, env.journal, env.shell);
     QCOMPARE(!button(&form, "BeginFlatSpeedButton")->isHidden(), divinationOffered);
     QCOMPARE(button(&form, "AtomFlatSpeedButton")->isEnabled(), toggleEnabled);
     QCOMPARE(form.atomEnabled(), modeOn);
@@ -122,7 +122,7 @@ void TestMainForm::confirmationAnsweredNo()
 {
     TestEnv env;
     {
-        TMainForm form(env.ctx);
+        TMainForm form(env.ctx, env.session, env.journal, env.shell);
         env.platform.answers.enqueue(MsgButton::No);
         button(&form, "AtomFlatSpeedButton")->click();
         QCOMPARE(env.platform.messages.size(), 1);
@@ -140,7 +140,7 @@ void TestMainForm::confirmationAnsweredNo()
     }
     QCOMPARE(env.ctx.settings().readString(QStringLiteral("Main"), QStringLiteral("AtomEnable")), QStringLiteral("0"));
 
-    TMainForm form(env.ctx);
+    TMainForm form(env.ctx, env.session, env.journal, env.shell);
     env.platform.answers.enqueue(MsgButton::Yes);
     button(&form, "AtomFlatSpeedButton")->click();
     QVERIFY(form.atomEnabled());
@@ -150,7 +150,7 @@ void TestMainForm::switchingOffNeedsNoConfirmation()
 {
     TestEnv env;
     env.writeCp1251(QStringLiteral("iching.ini"), {QStringLiteral("[Main]"), QStringLiteral("AtomEnable=1")});
-    TMainForm form(env.ctx);
+    TMainForm form(env.ctx, env.session, env.journal, env.shell);
     button(&form, "AtomFlatSpeedButton")->click();
     QVERIFY(!form.atomEnabled());
     QVERIFY(env.platform.messages.isEmpty());
@@ -159,11 +159,11 @@ void TestMainForm::switchingOffNeedsNoConfirmation()
 void TestMainForm::secondCopyIsRefused()
 {
     TestEnv env;
-    TMainForm first(env.ctx);
+    TMainForm first(env.ctx, env.session, env.journal, env.shell);
     QVERIFY(first.instanceAllowed());
     QVERIFY(env.platform.messages.isEmpty());
 
-    TMainForm second(env.ctx);
+    TMainForm second(env.ctx, env.session, env.journal, env.shell);
     QVERIFY(!second.instanceAllowed());
     QCOMPARE(env.platform.messages.size(), 1);
     const auto &shown = env.platform.messages.first();
@@ -184,7 +184,7 @@ void TestMainForm::closingWithUnwritableSettingsEndsTheProgram()
 
     int exitCode = -1;
     {
-        TMainForm form(env.ctx);
+        TMainForm form(env.ctx, env.session, env.journal, env.shell);
         QVERIFY(form.instanceAllowed());
         form.show();
         // The window is closed inside the program's event loop. Should the program not end, the
@@ -205,7 +205,7 @@ void TestMainForm::closingWithUnwritableSettingsEndsTheProgram()
     QCOMPARE(env.platform.messages.first().text, QStringLiteral("Unable to write to ") + settings);
 
     // The ended program has let go of its lock: the next start goes ahead.
-    TMainForm next(env.ctx);
+    TMainForm next(env.ctx, env.session, env.journal, env.shell);
     QVERIFY(next.instanceAllowed());
     QCOMPARE(env.platform.messages.size(), 1);
 }
@@ -213,7 +213,7 @@ void TestMainForm::closingWithUnwritableSettingsEndsTheProgram()
 void TestMainForm::menusAndHelp()
 {
     TestEnv env;
-    TMainForm form(env.ctx);
+    TMainForm form(env.ctx, env.session, env.journal, env.shell);
     const QStringList database = {
         QStringLiteral("Экспорт базы в Excel..."), QString(), QStringLiteral("Очистка базы данных"),
         QStringLiteral("Сжатие базы данных"),      QString(), QStringLiteral("Настройки базы данных...")};

@@ -1,5 +1,4 @@
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
 #include "gui/app/pictures.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/journalmodel.h"
@@ -30,7 +29,6 @@ const QString kRefused = QStringLiteral("Не было изменено ни о�
 // A program folder with interpretation texts, a users list and an open journal.
 struct Fixture {
     TestEnv env;
-    Journal journal;
     explicit Fixture(bool withJournal = true)
     {
         for (const auto &[file, tag] : {std::pair{QStringLiteral("IKolde.dat"), QStringLiteral("Кольден")},
@@ -45,14 +43,13 @@ struct Fixture {
         env.writeCp1251(QStringLiteral("userch.dat"), {QStringLiteral("Анна"), QStringLiteral("Борис")});
         if (withJournal) {
             Journal::create(env.file(QStringLiteral("ibase.db")));
-            journal.open(env.file(QStringLiteral("ibase.db")));
-            env.ctx.journal = &journal;
+            env.journal.open(env.file(QStringLiteral("ibase.db")));
         }
     }
     QList<JournalRecord> records() const
     {
         QList<JournalRecord> out;
-        journal.forEach({}, [&](const JournalRecord &r) {
+        env.journal.forEach({}, [&](const JournalRecord &r) {
             out << r;
             return true;
         });
@@ -109,7 +106,7 @@ private slots:
 void TstManualForm::design()
 {
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     QCOMPARE(f.windowTitle(), QStringLiteral("Yarrowind v2.3 - Пользовательское добавление гадания"));
     QCOMPARE(f.size(), QSize(670, 255));
     QCOMPARE(f.lineCode(), QStringLiteral("777777"));
@@ -136,13 +133,13 @@ void TstManualForm::design()
 void TstManualForm::refusedUntilLineChanged()
 {
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     QTest::mouseClick(f.SaveManualFlatSpeedButton, Qt::LeftButton);
     QCOMPARE(fx.env.platform.messages.size(), 1);
     QCOMPARE(fx.env.platform.messages.first().caption, kSave);
     QCOMPARE(fx.env.platform.messages.first().text, kRefused);
     QCOMPARE(fx.env.platform.messages.first().icon, MsgIcon::Information);
-    QCOMPARE(fx.journal.count(), 0);
+    QCOMPARE(fx.env.journal.count(), 0);
 
     // Changing a line and changing it back makes the save possible.
     f.ManualFlatSpinEdit[2]->setValue(8);
@@ -150,7 +147,7 @@ void TstManualForm::refusedUntilLineChanged()
     QCOMPARE(f.youngNumberText(), QStringLiteral("01"));
     QTest::mouseClick(f.SaveManualFlatSpeedButton, Qt::LeftButton);
     QCOMPARE(fx.env.platform.messages.size(), 1);
-    QCOMPARE(fx.journal.count(), 1);
+    QCOMPARE(fx.env.journal.count(), 1);
 }
 
 void TstManualForm::lines_data()
@@ -178,7 +175,7 @@ void TstManualForm::lines()
     QFETCH(QString, youngNumber);
     QFETCH(QString, pictures);
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     setLines(f, bottomFirst);
     QCOMPARE(f.lineCode(), code);
     QCOMPARE(f.ManualOldGeksaFlatEdit->text(), oldNumber);
@@ -192,7 +189,7 @@ void TstManualForm::lines()
 void TstManualForm::lineMode()
 {
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     setLines(f, QStringLiteral("697896"));
     QTest::mouseClick(f.ModeLineFlatCheckBox, Qt::LeftButton);
     QVERIFY(!f.ModeLineFlatCheckBox->isChecked());
@@ -233,7 +230,7 @@ void TstManualForm::warningBox()
     QFETCH(bool, enabled);
     QFETCH(bool, ticked);
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     f.ManualIntFlatComboBox->setCurrentIndex(variant);
     setLines(f, bottomFirst);
     QCOMPARE(f.ManualAttentionFlatCheckBox->isEnabled(), enabled);
@@ -247,7 +244,7 @@ void TstManualForm::warningBox()
 void TstManualForm::typedInterpretation()
 {
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     f.ManualIntFlatComboBox->setEditText(QStringLiteral("Свой толкователь"));
     QCOMPARE(f.ManualFlatMemo->toPlainText(), QStringLiteral("Интерпретация не найдена"));
     QVERIFY(f.interpretationFile().isEmpty());
@@ -269,7 +266,7 @@ void TstManualForm::typedInterpretation()
 void TstManualForm::savesRecords()
 {
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     f.show();
     setLines(f, QStringLiteral("887898")); // old 39, young 15
     f.ManualDateEdit->setDate(QDate(2009, 1, 31));
@@ -303,7 +300,7 @@ void TstManualForm::savesRecords()
 void TstManualForm::questionPrompt()
 {
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     f.show();
     QTest::mouseClick(f.ManualQuestFlatEdit, Qt::LeftButton);
     QVERIFY(f.ManualQuestFlatEdit->text().isEmpty());
@@ -329,12 +326,12 @@ void TstManualForm::failedSaveIsReported()
 {
     QFETCH(QString, time);
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     setLines(f, QStringLiteral("877777"));
     f.TimeManualFlatMaskEdit->setText(time);
     QTest::mouseClick(f.SaveManualFlatSpeedButton, Qt::LeftButton);
     // Nothing was stored, and the user is told so instead of being left to believe otherwise.
-    QCOMPARE(fx.journal.count(), 0);
+    QCOMPARE(fx.env.journal.count(), 0);
     QCOMPARE(fx.env.platform.messages.size(), 1);
     QCOMPARE(fx.env.platform.messages.first().caption, kSave);
     QVERIFY2(fx.env.platform.messages.first().text.startsWith(QStringLiteral("Результат не сохранен в базе данных!")),
@@ -344,7 +341,7 @@ void TstManualForm::failedSaveIsReported()
 void TstManualForm::noJournalIsReported()
 {
     Fixture fx(false);
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     setLines(f, QStringLiteral("877777"));
     QTest::mouseClick(f.SaveManualFlatSpeedButton, Qt::LeftButton);
     QCOMPARE(fx.env.platform.messages.size(), 1);
@@ -362,7 +359,7 @@ void TstManualForm::settings()
         ini.writeInteger(QStringLiteral("Manual"), QStringLiteral("TypeMethod"), 3);
     }
     {
-        TManualForm f(fx.env.ctx);
+        TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
         f.show();
         QVERIFY(!f.ModeLineFlatCheckBox->isChecked());
         QCOMPARE(f.ManualFlatSpinEdit[0]->maximum(), 8);
@@ -383,7 +380,7 @@ void TstManualForm::settings()
 
     // Closing with Escape writes them too.
     {
-        TManualForm f(fx.env.ctx);
+        TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
         f.show();
         f.ManualIntFlatComboBox->setCurrentIndex(3);
         QTest::keyClick(&f, Qt::Key_Escape);
@@ -399,7 +396,7 @@ void TstManualForm::settingsNotReadWithoutUsersList()
         IniFile ini = fx.env.ctx.settings();
         ini.writeInteger(QStringLiteral("Manual"), QStringLiteral("IntIndex"), 2);
     }
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     QCOMPARE(f.UserManualFlatComboBox->count(), 0);
     QCOMPARE(f.ManualIntFlatComboBox->currentIndex(), 0);
     // A name can still be typed.
@@ -412,7 +409,7 @@ void TstManualForm::settingsNotReadWithoutUsersList()
 void TstManualForm::buttons()
 {
     Fixture fx;
-    TManualForm f(fx.env.ctx);
+    TManualForm f(fx.env.ctx, fx.env.journal, fx.env.shell);
     f.show();
     QCOMPARE(f.Diag1FlatSpeedButton->toolTip(), QStringLiteral("Диаграмма  Вэнь-вана..."));
     QCOMPARE(f.SaveManualFlatSpeedButton->toolTip(), QStringLiteral("Сохранить в базе данных"));
@@ -439,10 +436,10 @@ void TstManualForm::browserAddsAndDeletes()
         IniFile ini = fx.env.ctx.settings();
         ini.writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), fx.env.file(QStringLiteral("ibase.db")));
     }
-    launch::createJournalWindows(fx.env.ctx);
-    TDataBaseForm *browser = fx.env.ctx.dataBaseForm;
+    fx.env.shell.createJournalWindows();
+    TDataBaseForm *browser = fx.env.shell.dataBaseForm();
     QVERIFY(browser);
-    QVERIFY(launch::journalAvailable(fx.env.ctx));
+    QVERIFY(fx.env.journal.isOpen());
     browser->show();
     QVERIFY(browser->AddManualFlatSpeedButton->isEnabled());
 
@@ -464,8 +461,8 @@ void TstManualForm::browserAddsAndDeletes()
     fx.env.platform.answers.enqueue(MsgButton::Yes);
     QTest::mouseClick(browser->DElManualFlatSpeedButton, Qt::LeftButton);
     QCOMPARE(browser->gridModel()->rowCount(), 0);
-    QCOMPARE(fx.env.ctx.journal->count(), 0);
-    launch::destroyJournalWindows(fx.env.ctx);
+    QCOMPARE(fx.env.journal.count(), 0);
+    fx.env.shell.destroyJournalWindows();
 }
 
 QTEST_MAIN(TstManualForm)

@@ -1,8 +1,7 @@
 #include "app/inifile.h"
 #include "app/programstate.h"
-#include "gui/app/launchers.h"
 #include "gui/app/mainform.h"
-#include "gui/app/startup.h"
+#include "gui/app/shell.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/optionform.h"
 #include "journal/journal.h"
@@ -137,10 +136,10 @@ void TestOptionForm::openSwitchesTheJournal()
     const QString first = makeJournal(env.file(QStringLiteral("first.db")));
     const QString second = makeJournal(env.file(QStringLiteral("second.db")));
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), first);
-    launch::createJournalWindows(env.ctx);
-    QVERIFY(launch::journalAvailable(env.ctx));
-    QCOMPARE(env.ctx.journal->path(), first);
-    QCOMPARE(env.ctx.optionForm->PathBaseFlatEdit->text(), first);
+    env.shell.createJournalWindows();
+    QVERIFY(env.journal.isOpen());
+    QCOMPARE(env.journal.path(), first);
+    QCOMPARE(env.shell.optionForm()->PathBaseFlatEdit->text(), first);
 
     env.platform.fileNames.enqueue(second);
     whileModal([&](TOptionForm *form) {
@@ -149,14 +148,14 @@ void TestOptionForm::openSwitchesTheJournal()
         QVERIFY(form->ApplyOptionButton->isEnabled());
         form->CloseFlatSpeedButton->click();
     });
-    launch::showOptions(env.ctx);
+    env.shell.showOptions();
     QCOMPARE(env.platform.fileDialogs, 1);
     QVERIFY(env.platform.messages.isEmpty());
-    QCOMPARE(env.ctx.journal->path(), second);
+    QCOMPARE(env.journal.path(), second);
     // Closed in the normal mode with the close button: the choice holds and is written.
     QCOMPARE(env.ctx.settings().readString(QStringLiteral("Option"), QStringLiteral("PathBase")), second);
     QCOMPARE(programState().versionText, kSettingsVersion);
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TestOptionForm::openFailureKeepsThePath()
@@ -166,7 +165,7 @@ void TestOptionForm::openFailureKeepsThePath()
     const QString good = makeJournal(env.file(QStringLiteral("good.db")));
     env.writeBytes(QStringLiteral("bad.db"), QByteArray("not a database at all").repeated(100));
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), good);
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
 
     env.platform.fileNames.enqueue(env.file(QStringLiteral("bad.db")));
     whileModal([&](TOptionForm *form) {
@@ -174,21 +173,21 @@ void TestOptionForm::openFailureKeepsThePath()
         QCOMPARE(form->PathBaseFlatEdit->text(), good);
         QVERIFY(!form->ApplyOptionButton->isEnabled());
     });
-    launch::showOptions(env.ctx);
+    env.shell.showOptions();
     QCOMPARE(env.platform.messages.size(), 1);
     QCOMPARE(env.platform.messages[0].caption, kConnectCaption);
     QCOMPARE(env.platform.messages[0].icon, MsgIcon::Error);
     QVERIFY(env.platform.messages[0].text.startsWith(kConnectText));
     QVERIFY(env.platform.messages[0].text.contains(env.file(QStringLiteral("bad.db"))));
     // The connection stays closed; the next start opens the previous path again.
-    QVERIFY(!launch::journalAvailable(env.ctx));
+    QVERIFY(!env.journal.isOpen());
     QCOMPARE(env.ctx.settings().readString(QStringLiteral("Option"), QStringLiteral("PathBase")), good);
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
     env.platform.clear();
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
     QVERIFY(env.platform.messages.isEmpty());
-    QCOMPARE(env.ctx.journal->path(), good);
-    launch::destroyJournalWindows(env.ctx);
+    QCOMPARE(env.journal.path(), good);
+    env.shell.destroyJournalWindows();
 }
 
 void TestOptionForm::openCancelledChangesNothing()
@@ -197,18 +196,18 @@ void TestOptionForm::openCancelledChangesNothing()
     programState().versionText = kSettingsVersion;
     const QString good = makeJournal(env.file(QStringLiteral("good.db")));
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), good);
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
     env.platform.fileNames.enqueue(QString()); // the file dialog is cancelled
     whileModal([&](TOptionForm *form) {
         form->OpenBaseFlatSpeedButton->click();
         QVERIFY(!form->ApplyOptionButton->isEnabled());
     });
-    launch::showOptions(env.ctx);
+    env.shell.showOptions();
     QCOMPARE(env.platform.fileDialogs, 1);
     QVERIFY(env.platform.messages.isEmpty());
-    QVERIFY(launch::journalAvailable(env.ctx));
-    QCOMPARE(env.ctx.journal->path(), good);
-    launch::destroyJournalWindows(env.ctx);
+    QVERIFY(env.journal.isOpen());
+    QCOMPARE(env.journal.path(), good);
+    env.shell.destroyJournalWindows();
 }
 
 void TestOptionForm::createInAnEmptyFolder()
@@ -218,7 +217,7 @@ void TestOptionForm::createInAnEmptyFolder()
     programState().versionText = kSettingsVersion;
     const QString old = makeJournal(env.file(QStringLiteral("old.db")));
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), old);
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
     QTemporaryDir folder;
     env.platform.folders.enqueue(folder.path() + QLatin1Char('/'));
     whileModal([&](TOptionForm *form) {
@@ -226,17 +225,17 @@ void TestOptionForm::createInAnEmptyFolder()
         QVERIFY(form->ApplyOptionButton->isEnabled());
         form->ApplyOptionButton->click();
     });
-    launch::showOptions(env.ctx);
+    env.shell.showOptions();
     const QString created = folder.filePath(QStringLiteral("ibase.db"));
     QVERIFY(env.platform.messages.isEmpty());
-    QCOMPARE(env.ctx.journal->path(), created);
+    QCOMPARE(env.journal.path(), created);
     QCOMPARE(env.ctx.settings().readString(QStringLiteral("Option"), QStringLiteral("PathBase")), created);
     QCOMPARE(QFileInfo(created).lastModified(), QFileInfo(env.file(QStringLiteral("ibase.thb"))).lastModified());
-    QCOMPARE(env.ctx.journal->count(), 0);
+    QCOMPARE(env.journal.count(), 0);
     // The users list file was rewritten from the new, empty users table.
     QVERIFY(QFileInfo::exists(env.file(QStringLiteral("userch.dat"))));
     QCOMPARE(QFileInfo(env.file(QStringLiteral("userch.dat"))).size(), 0);
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TestOptionForm::createOverAnExistingJournalAsks_data()
@@ -262,7 +261,7 @@ void TestOptionForm::createOverAnExistingJournalAsks()
         QVERIFY(j.append(r));
     }
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), existing);
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
     env.platform.folders.enqueue(folder.path() + QLatin1Char('/'));
     env.platform.answers.enqueue(answer);
     bool applyEnabled = false;
@@ -270,7 +269,7 @@ void TestOptionForm::createOverAnExistingJournalAsks()
         form->FlatButton1->click();
         applyEnabled = form->ApplyOptionButton->isEnabled();
     });
-    launch::showOptions(env.ctx);
+    env.shell.showOptions();
     QCOMPARE(env.platform.messages.size(), 1);
     const auto &asked = env.platform.messages[0];
     QCOMPARE(asked.icon, MsgIcon::Information);
@@ -281,7 +280,7 @@ void TestOptionForm::createOverAnExistingJournalAsks()
     Journal check;
     QVERIFY(check.open(existing));
     QCOMPARE(check.count(), answer == MsgButton::Yes ? 0 : 1);
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TestOptionForm::createWithoutTemplateReports()
@@ -290,7 +289,7 @@ void TestOptionForm::createWithoutTemplateReports()
     programState().versionText = kSettingsVersion;
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"),
                                    makeJournal(env.file(QStringLiteral("current.db"))));
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
     env.platform.clear();
     QTemporaryDir folder;
     env.platform.folders.enqueue(folder.path() + QLatin1Char('/'));
@@ -298,12 +297,12 @@ void TestOptionForm::createWithoutTemplateReports()
         form->FlatButton1->click();
         QVERIFY(!form->ApplyOptionButton->isEnabled());
     });
-    launch::showOptions(env.ctx);
+    env.shell.showOptions();
     QCOMPARE(env.platform.messages.size(), 1);
     QCOMPARE(env.platform.messages[0].icon, MsgIcon::Error);
     QVERIFY(env.platform.messages[0].text.contains(QStringLiteral("ibase.thb")));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("ibase.db"))));
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TestOptionForm::createIntoAReadOnlyFolderReports()
@@ -313,23 +312,23 @@ void TestOptionForm::createIntoAReadOnlyFolderReports()
     programState().versionText = kSettingsVersion;
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"),
                                    makeJournal(env.file(QStringLiteral("current.db"))));
-    launch::createJournalWindows(env.ctx);
+    env.shell.createJournalWindows();
     env.platform.clear();
     QTemporaryDir folder;
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
     env.platform.folders.enqueue(folder.path() + QLatin1Char('/'));
     whileModal([&](TOptionForm *form) { form->FlatButton1->click(); });
-    launch::showOptions(env.ctx);
+    env.shell.showOptions();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(env.platform.messages.size(), 1);
     // Root can write anyway; then the journal is simply created and opened.
     if (QFileInfo::exists(folder.filePath(QStringLiteral("ibase.db")))) {
         QCOMPARE(env.platform.messages[0].caption, kConnectCaption);
-        QVERIFY(!launch::journalAvailable(env.ctx));
+        QVERIFY(!env.journal.isOpen());
     } else {
         QCOMPARE(env.platform.messages[0].icon, MsgIcon::Error);
     }
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TestOptionForm::closingWritesThePath_data()
@@ -398,13 +397,13 @@ void TestOptionForm::firstStartCreateAcceptThenNextStartOpens()
     });
     const QString created = folder.filePath(QStringLiteral("ibase.db"));
     {
-        ProgramWindows windows(env.ctx);
+        Shell windows(env.ctx, env.journal, env.session);
         QVERIFY(windows.start());
         QCOMPARE(mode, QStringLiteral("first start"));
         // No path yet: straight to the options window, without an error message.
         QVERIFY(env.platform.messages.isEmpty());
-        QVERIFY(launch::journalAvailable(env.ctx));
-        QCOMPARE(env.ctx.journal->path(), created);
+        QVERIFY(env.journal.isOpen());
+        QCOMPARE(env.journal.path(), created);
         QCOMPARE(programState().versionText, kSettingsVersion);
         // The main window shows without asking a second time, then ends the run.
         windows.mainForm()->show();
@@ -420,12 +419,12 @@ void TestOptionForm::firstStartCreateAcceptThenNextStartOpens()
     env.platform.clear();
     programState() = ProgramState{};
     {
-        ProgramWindows windows(env.ctx);
+        Shell windows(env.ctx, env.journal, env.session);
         QVERIFY(windows.start());
         QVERIFY(env.platform.messages.isEmpty());
         QCOMPARE(env.platform.folderDialogs, 0);
-        QVERIFY(launch::journalAvailable(env.ctx));
-        QCOMPARE(env.ctx.journal->path(), created);
+        QVERIFY(env.journal.isOpen());
+        QCOMPARE(env.journal.path(), created);
         QCOMPARE(programState().versionText, kSettingsVersion);
         windows.mainForm()->show();
         QTest::qWait(20);
@@ -442,11 +441,11 @@ void TestOptionForm::declineEndsWithoutWriting()
         form->CancelOptionButton->click();
     });
     {
-        ProgramWindows windows(env.ctx);
+        Shell windows(env.ctx, env.journal, env.session);
         QVERIFY(!windows.start());
         QVERIFY(wasFirstStart);
-        QVERIFY(env.ctx.optionForm->declined());
-        QVERIFY(!env.ctx.optionForm->isVisible());
+        QVERIFY(windows.optionForm()->declined());
+        QVERIFY(!windows.optionForm()->isVisible());
     }
     QVERIFY(!QFileInfo::exists(env.file(QStringLiteral("iching.ini"))));
 }

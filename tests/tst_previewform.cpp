@@ -1,6 +1,5 @@
 #include "divination/hexagram.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
 #include "gui/app/pictures.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/journalmodel.h"
@@ -108,7 +107,7 @@ void TstPreviewForm::design()
 {
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     QCOMPARE(v.windowTitle(), QStringLiteral("Yarrowind v2.3 - Просмотр гексаграмм"));
     QCOMPARE(v.size(), QSize(495, 300));
     QCOMPARE(v.IntPreviewFlatComboBox->count(), 4);
@@ -147,7 +146,7 @@ void TstPreviewForm::numberShowsCardLinesHotspots()
     QFETCH(int, bottom);
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.IntPreviewFlatComboBox->setCurrentIndex(1);
     v.ShowFlatSpinEditInteger->setValue(number);
     const QString two = hex::twoDigits(number);
@@ -178,7 +177,7 @@ void TstPreviewForm::typedNumbers()
     QFETCH(int, shown);
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.show();
     typeNumber(v, typed);
     QCOMPARE(v.ShowFlatSpinEditInteger->value(), shown);
@@ -191,7 +190,7 @@ void TstPreviewForm::zeroKeepsPicture()
 {
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.ShowFlatSpinEditInteger->setValue(3);
     v.ShowFlatSpinEditInteger->setValue(0);
     // Card, lines and hotspots stay; the text is what the key [%00] finds: nothing.
@@ -207,7 +206,7 @@ void TstPreviewForm::interpretationSwitch()
 {
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.ShowFlatSpinEditInteger->setValue(29);
     QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Кольден 29"));
     v.IntPreviewFlatComboBox->setCurrentIndex(3);
@@ -222,8 +221,7 @@ void TstPreviewForm::browserClicks()
 {
     TestEnv env;
     prepare(env);
-    QVERIFY(launch::viewerAvailable());
-    launch::showViewer(env.ctx, QStringLiteral("07"), QStringLiteral("07_888878_CCanon.dat"), kCanon);
+    env.shell.showViewer(QStringLiteral("07"), QStringLiteral("07_888878_CCanon.dat"), kCanon);
     TPreviewForm *v = viewer();
     QVERIFY(v);
     QVERIFY(v->isVisible());
@@ -233,14 +231,14 @@ void TstPreviewForm::browserClicks()
     QCOMPARE(v->PreviewFlatMemo->toPlainText(), QStringLiteral("Канон 07"));
 
     // The same number from a record of another variant: the same window, that variant's text.
-    launch::showViewer(env.ctx, QStringLiteral("07"), QStringLiteral("07_888878_IKolde.dat"), kWestern);
+    env.shell.showViewer(QStringLiteral("07"), QStringLiteral("07_888878_IKolde.dat"), kWestern);
     QCOMPARE(viewer(), v);
     QCOMPARE(v->IntPreviewFlatComboBox->currentText(), kWestern);
     QCOMPARE(v->PreviewFlatMemo->toPlainText(), QStringLiteral("Кольден 07"));
 
     // The viewer always rebuilds from the card table: a record with moving lines shows its
     // hexagram's plain figure.
-    launch::showViewer(env.ctx, QStringLiteral("44"), QStringLiteral("44_777776_CCanon.dat"), kCanon);
+    env.shell.showViewer(QStringLiteral("44"), QStringLiteral("44_777776_CCanon.dat"), kCanon);
     QCOMPARE(v->state(), QStringLiteral("44_777778_CCanon.dat"));
     QCOMPARE(drawnLines(*v), QStringLiteral("133333"));
 }
@@ -270,8 +268,8 @@ void TstPreviewForm::openedFromJournalGrid()
         QVERIFY(j.append(r));
     }
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), db);
-    launch::createJournalWindows(env.ctx);
-    TDataBaseForm *browser = env.ctx.dataBaseForm;
+    env.shell.createJournalWindows();
+    TDataBaseForm *browser = env.shell.dataBaseForm();
     browser->show();
     QVERIFY(QTest::qWaitForWindowExposed(browser));
     auto clickCell = [&](int column) {
@@ -302,19 +300,19 @@ void TstPreviewForm::openedFromJournalGrid()
     // The browser's close button closes the viewer too.
     QTest::mouseClick(browser->CloseFlatSpeedButton, Qt::LeftButton);
     QVERIFY(!v->isVisible());
-    launch::destroyJournalWindows(env.ctx);
+    env.shell.destroyJournalWindows();
 }
 
 void TstPreviewForm::unknownInterpretation()
 {
     TestEnv env;
     prepare(env);
-    launch::showViewer(env.ctx, QStringLiteral("05"), QStringLiteral("05_878777_CVernov.dat"),
-                       QStringLiteral("Адаптированный китайский вариант (Л.М. Вернов)"));
+    env.shell.showViewer(QStringLiteral("05"), QStringLiteral("05_878777_CVernov.dat"),
+                         QStringLiteral("Адаптированный китайский вариант (Л.М. Вернов)"));
     TPreviewForm *v = viewer();
     // A manual record without a variant: no selection, the file chosen last.
-    launch::showViewer(env.ctx, QStringLiteral("06"), QStringLiteral("06_777878_CVernov.dat"),
-                       QStringLiteral("Интерпретация не задана"));
+    env.shell.showViewer(QStringLiteral("06"), QStringLiteral("06_777878_CVernov.dat"),
+                         QStringLiteral("Интерпретация не задана"));
     QCOMPARE(v->IntPreviewFlatComboBox->currentIndex(), -1);
     QCOMPARE(v->state(), QStringLiteral("06_777878_CVernov.dat"));
     QCOMPARE(v->PreviewFlatMemo->toPlainText(), QStringLiteral("Вернов 06"));
@@ -326,8 +324,7 @@ void TstPreviewForm::unknownInterpretationBeforeAnyChoice()
     // lines without a text, and no error about a file that was never named.
     TestEnv env;
     prepare(env);
-    launch::showViewer(env.ctx, QStringLiteral("06"), QStringLiteral("06_777878_"),
-                       QStringLiteral("Интерпретация не задана"));
+    env.shell.showViewer(QStringLiteral("06"), QStringLiteral("06_777878_"), QStringLiteral("Интерпретация не задана"));
     TPreviewForm *v = viewer();
     QVERIFY(env.platform.messages.isEmpty());
     QCOMPARE(v->state(), QStringLiteral("06_777878_"));
@@ -340,13 +337,14 @@ void TstPreviewForm::missingCard()
 {
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.ShowFlatSpinEditInteger->setValue(1);
     QFile::remove(env.file(QStringLiteral("card/s02.jpg")));
     v.ShowFlatSpinEditInteger->setValue(2);
     QCOMPARE(env.platform.messages.size(), 1);
     QCOMPARE(env.platform.messages.first().text,
-             QStringLiteral("Не удается открыть файл ") + QDir::toNativeSeparators(env.file(QStringLiteral("card/s02.jpg"))));
+             QStringLiteral("Не удается открыть файл ") +
+                 QDir::toNativeSeparators(env.file(QStringLiteral("card/s02.jpg"))));
     // The window keeps showing hexagram 1, the field shows 2 and the line code is already 2's.
     QCOMPARE(v.state(), QStringLiteral("01_777777_IKolde.dat"));
     QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Кольден 01"));
@@ -359,7 +357,7 @@ void TstPreviewForm::missingInterpretationFile()
 {
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.ShowFlatSpinEditInteger->setValue(1);
     QFile::remove(env.file(QStringLiteral("Text/CCanon.dat")));
     v.IntPreviewFlatComboBox->setCurrentIndex(1);
@@ -380,7 +378,7 @@ void TstPreviewForm::closeHidesAndStoresGeometry()
         ini.writeInteger(QStringLiteral("Preview"), QStringLiteral("Left"), 40);
         ini.writeInteger(QStringLiteral("Preview"), QStringLiteral("Top"), 50);
     }
-    launch::showViewer(env.ctx, QStringLiteral("10"), QStringLiteral("10_777877_IKolde.dat"), kWestern);
+    env.shell.showViewer(QStringLiteral("10"), QStringLiteral("10_777877_IKolde.dat"), kWestern);
     TPreviewForm *v = viewer();
     QCOMPARE(v->size(), QSize(600, 350));
     QCOMPARE(v->pos(), QPoint(40, 50));
@@ -397,13 +395,13 @@ void TstPreviewForm::closeHidesAndStoresGeometry()
     QCOMPARE(ini.readInteger(QStringLiteral("Preview"), QStringLiteral("Top"), 0), v->y());
 
     // The next click shows the same window with its previous number until the new one replaces it.
-    launch::showViewer(env.ctx, QStringLiteral("11"), QStringLiteral("11_888777_IKolde.dat"), kWestern);
+    env.shell.showViewer(QStringLiteral("11"), QStringLiteral("11_888777_IKolde.dat"), kWestern);
     QCOMPARE(viewer(), v);
     QVERIFY(v->isVisible());
     QCOMPARE(v->ShowFlatSpinEditInteger->value(), 11);
 
     // The browser's close button closes it too.
-    launch::closeViewer(env.ctx);
+    env.shell.closeViewer();
     QVERIFY(!v->isVisible());
 }
 
@@ -411,7 +409,7 @@ void TstPreviewForm::hotspotsAndButtons()
 {
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.show();
     v.ShowFlatSpinEditInteger->setValue(3);
     int shown = -1;
@@ -441,7 +439,7 @@ void TstPreviewForm::popupAndFont()
 {
     TestEnv env;
     prepare(env);
-    TPreviewForm v(env.ctx);
+    TPreviewForm v(env.ctx, env.shell);
     v.ShowFlatSpinEditInteger->setValue(1);
     const QList<QAction *> items = v.PreviewMemoPopupMenu->actions();
     QCOMPARE(items.size(), 4);
@@ -464,7 +462,7 @@ void TstPreviewForm::popupAndFont()
     const IniFile ini = env.ctx.settings();
     QCOMPARE(ini.readInteger(QStringLiteral("Preview"), QStringLiteral("PreviewFontStyle"), 0), 3);
     QCOMPARE(ini.readInteger(QStringLiteral("Preview"), QStringLiteral("PreviewFontColor"), 0), -2147483640);
-    TPreviewForm again(env.ctx);
+    TPreviewForm again(env.ctx, env.shell);
     QVERIFY(again.PreviewFlatMemo->font().bold());
     QVERIFY(again.PreviewFlatMemo->font().italic());
 }

@@ -2,7 +2,6 @@
 // Russian texts. Modal windows here are real ones, so nothing is answered in advance.
 
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
 #include "gui/platform/fontdialog.h"
 #include "gui/platform/helpwindow.h"
 #include "gui/platform/qtplatform.h"
@@ -151,7 +150,7 @@ void TstQtPlatform::helpFromModalWindow()
     if (opener == QLatin1String("gua")) {
         test::installFixture(env, QStringLiteral("reference/Gua.dat"), QStringLiteral("Text/Gua.dat"));
         bool inspected = false;
-        QVERIFY(test::withModal([&] { launch::openGuaSigns(env.ctx, nullptr, 0); },
+        QVERIFY(test::withModal([&] { env.shell.openGuaSigns(nullptr, 0); },
                                 [&](QWidget *modal) {
                                     QCOMPARE(modal->objectName(), QStringLiteral("Diagram2Form"));
                                     auto *button =

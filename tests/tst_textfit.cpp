@@ -4,7 +4,6 @@
 #include "app/programstate.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
-#include "gui/app/launchers.h"
 #include "gui/divination/icningform.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/manualform.h"
@@ -51,7 +50,6 @@ namespace {
 // A program folder with the interpretation texts, a users list and an empty journal.
 struct Program {
     TestEnv env;
-    Journal journal;
     Program()
     {
         QDirIterator it(fixture(QStringLiteral("texts/window")), QDir::Files);
@@ -64,9 +62,8 @@ struct Program {
         env.writeCp1251(QStringLiteral("userch.dat"), {QStringLiteral("Анна")});
         const QString path = env.file(QStringLiteral("ibase.db"));
         Journal::create(path);
-        journal.open(path);
-        journal.appendAll({sampleRecord(QStringLiteral("Анна"), 5, 7, QDate(2009, 1, 31))});
-        env.ctx.journal = &journal;
+        env.journal.open(path);
+        env.journal.appendAll({sampleRecord(QStringLiteral("Анна"), 5, 7, QDate(2009, 1, 31))});
     }
 };
 
@@ -111,10 +108,10 @@ struct Browser {
         }
         env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
         programState().versionText = kSettingsVersion;
-        launch::createJournalWindows(env.ctx);
+        env.shell.createJournalWindows();
     }
-    ~Browser() { launch::destroyJournalWindows(env.ctx); }
-    TDataBaseForm *form() const { return env.ctx.dataBaseForm; }
+    ~Browser() { env.shell.destroyJournalWindows(); }
+    TDataBaseForm *form() const { return env.shell.dataBaseForm(); }
 };
 
 } // namespace
@@ -134,7 +131,7 @@ void TstTextFit::manualEntryLists()
     QFETCH(QString, name);
     QFETCH(QString, longest);
     Program p;
-    TManualForm form(p.env.ctx);
+    TManualForm form(p.env.ctx, p.env.journal, p.env.shell);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *box = form.findChild<QComboBox *>(name);
@@ -287,7 +284,7 @@ void TstTextFit::numerologyFormulas()
     QFETCH(QString, valueName);
     QFETCH(QString, formula);
     Program p;
-    TICningForm form(p.env.ctx);
+    TICningForm form(p.env.ctx, p.env.session, p.env.journal, p.env.shell);
     form.show();
     QGroupBox *panel = form.NumeroFlatGroupBox;
     auto *caption = panel->findChild<QLabel *>(captionName);
@@ -317,7 +314,7 @@ void TstTextFit::screenshots()
     QDir().mkpath(dir);
     {
         Program p;
-        TManualForm form(p.env.ctx);
+        TManualForm form(p.env.ctx, p.env.journal, p.env.shell);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.ManualMethodFlatComboBox->setCurrentIndex(6);
@@ -339,7 +336,7 @@ void TstTextFit::screenshots()
     }
     {
         Program p;
-        TICningForm form(p.env.ctx);
+        TICningForm form(p.env.ctx, p.env.session, p.env.journal, p.env.shell);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.NumeroFlatGroupBox->show();

@@ -50,17 +50,17 @@ void prepare(const TestEnv &env)
     env.writeCp1251(QStringLiteral("userch.dat"), {QStringLiteral("Анна")});
 }
 
-std::unique_ptr<QWidget> openWindow(const QString &kind, AppContext &ctx)
+std::unique_ptr<QWidget> openWindow(const QString &kind, TestEnv &env)
 {
     std::unique_ptr<QWidget> w;
     if (kind == QLatin1String("Ching"))
-        w = std::make_unique<TICningForm>(ctx);
+        w = std::make_unique<TICningForm>(env.ctx, env.session, env.journal, env.shell);
     else if (kind == QLatin1String("Preview"))
-        w = std::make_unique<TPreviewForm>(ctx);
+        w = std::make_unique<TPreviewForm>(env.ctx, env.shell);
     else if (kind == QLatin1String("Diagram1"))
-        w = std::make_unique<TDiagram1Form>(ctx);
+        w = std::make_unique<TDiagram1Form>(env.ctx, env.shell);
     else
-        w = std::make_unique<TDiagram2Form>(ctx);
+        w = std::make_unique<TDiagram2Form>(env.ctx);
     w->show();
     return w;
 }
@@ -112,7 +112,7 @@ void TstTextFont::okWithoutChangeKeepsTheStoredKeys()
     env.writeCp1251(QStringLiteral("iching.ini"), storedSection(section));
     const QByteArray before = env.readBytes(QStringLiteral("iching.ini"));
 
-    const std::unique_ptr<QWidget> window = openWindow(section, env.ctx);
+    const std::unique_ptr<QWidget> window = openWindow(section, env);
     auto *memo = window->findChild<QPlainTextEdit *>(memoName);
     auto *action = window->findChild<QAction *>(actionName);
     QVERIFY(memo);
@@ -149,7 +149,7 @@ void TstTextFont::changedFontAndColourAreStored()
     prepare(env);
     env.writeCp1251(QStringLiteral("iching.ini"), storedSection(section));
 
-    const std::unique_ptr<QWidget> window = openWindow(section, env.ctx);
+    const std::unique_ptr<QWidget> window = openWindow(section, env);
     auto *memo = window->findChild<QPlainTextEdit *>(memoName);
     auto *action = window->findChild<QAction *>(actionName);
     QVERIFY(memo);
@@ -172,7 +172,7 @@ void TstTextFont::changedFontAndColourAreStored()
     QCOMPARE(env.readBytes(QStringLiteral("iching.ini")), joinCrLf(expected));
 
     // The next window of the kind opens with what was stored.
-    const std::unique_ptr<QWidget> again = openWindow(section, env.ctx);
+    const std::unique_ptr<QWidget> again = openWindow(section, env);
     auto *memoAgain = again->findChild<QPlainTextEdit *>(memoName);
     QCOMPARE(memoAgain->font().family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(memoAgain->palette().color(QPalette::Text), QColor(0x12, 0x34, 0x56));
@@ -184,7 +184,7 @@ void TstTextFont::cancelledDialogChangesNothing()
     prepare(env);
     env.writeCp1251(QStringLiteral("iching.ini"), storedSection(QStringLiteral("Diagram1")));
     const QByteArray before = env.readBytes(QStringLiteral("iching.ini"));
-    TDiagram1Form form(env.ctx);
+    TDiagram1Form form(env.ctx, env.shell);
     const QFont font = form.Diag1FlatMemo->font();
     env.platform.fonts.enqueue(std::nullopt);
     form.D1PFont->trigger();

@@ -1,8 +1,9 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainform.h"
-#include "gui/app/startup.h"
+#include "gui/app/shell.h"
 #include "gui/platform/qtplatform.h"
+#include "journal/journal.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -25,9 +26,12 @@ int main(int argc, char **argv)
     ctx.platform = &platform;
     app.setPlatform(&platform);
 
-    yw::ProgramWindows windows(ctx);
-    if (!windows.start())
+    // The services of the run, then the shell that gives them to the windows.
+    yw::Journal journal;
+    yw::Session session;
+    yw::Shell shell(ctx, journal, session);
+    if (!shell.start())
         return 1;
-    windows.mainForm()->show();
+    shell.mainForm()->show();
     return QApplication::exec();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/app/appcontext.h"
+#include "gui/app/shell.h"
+#include "journal/journal.h"
 #include "support/scriptedplatform.h"
 
 #include <QTemporaryDir>
@@ -9,7 +11,9 @@
 
 namespace yw {
 
-// A throwaway program folder and runtime folder with a scripted platform, for one test.
+// A throwaway program folder and runtime folder with a scripted platform, for one test, and the
+// services of a run as the program has them: a journal connection (closed until a test opens
+// it), the session switches, and the shell that opens the windows with them.
 // The program folder gets the build's Text folder and other data copied in on request.
 struct TestEnv {
     TestEnv();
@@ -19,6 +23,9 @@ struct TestEnv {
     QTemporaryDir runtimeDir;
     ScriptedPlatform platform;
     AppContext ctx;
+    Session session;
+    Journal journal;
+    Shell shell{ctx, journal, session};
 
     QString file(const QString &name) const { return programDir.path() + QLatin1Char('/') + name; }
     // Writes a file in code page 1251 with CR LF line ends.

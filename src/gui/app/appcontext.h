@@ -2,38 +2,29 @@
 
 #include "app/inifile.h"
 
-#include <QPointer>
 #include <QString>
-
-class QDialog;
 
 namespace yw {
 
 class Platform;
-class Journal;
-class TMainForm;
-class TOptionForm;
-class TDataBaseForm;
-class TPreviewForm;
 
-// What the windows of one run share: the platform layer, the program and runtime folders (both
-// injectable, so tests never touch the real ones) and the windows that live for the whole run.
+// What every window of one run needs: the platform layer and the program and runtime folders
+// (both injectable, so tests never touch the real ones). It holds no window and no journal:
+// a window that uses the journal, the session switches or other windows is given them.
 struct AppContext {
     Platform *platform = nullptr;
     QString programDir; // the executable's folder; files named bare live here
     QString runtimeDir; // the user's runtime folder, emptied by the system at logout
 
-    TMainForm *mainForm = nullptr;
-    TOptionForm *optionForm = nullptr;
-    TDataBaseForm *dataBaseForm = nullptr;
-    // The journal connection, owned by the results browser.
-    Journal *journal = nullptr;
-    // The single hexagram viewer of the run, once the browser has opened it; a window of the
-    // main window's, so it ends with the program.
-    QPointer<TPreviewForm> previewForm;
-
     QString programFile(const QString &name) const { return programDir + QLatin1Char('/') + name; }
     IniFile settings() const { return IniFile(programFile(QStringLiteral("iching.ini"))); }
+};
+
+// The main window's switches for this run, as the windows it opens read them. The main window
+// keeps them up to date with its buttons.
+struct Session {
+    bool sound = false;    // divination sounds
+    bool autoSave = false; // a divination is saved in the journal when its window closes
 };
 
 } // namespace yw

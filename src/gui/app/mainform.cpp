@@ -4,9 +4,10 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
 #include "gui/app/formkit.h"
-#include "gui/app/launchers.h"
+#include "gui/app/navigator.h"
 #include "gui/app/pictures.h"
 #include "gui/platform/platform.h"
+#include "journal/journal.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,9 +37,9 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption, Glyph g
 
 } // namespace
 
-TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
+TMainForm::TMainForm(const AppContext &ctx, Session &session, Journal &journal, Navigator &navigator, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_session(session), m_journal(journal), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("MainForm"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -135,10 +136,9 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     for (QAction *a : {HelpPopup2, HelpPopup4, Help3P, Help2P})
         a->setEnabled(false);
     UserFlatSpeedButton->setEnabled(false);
-    HelpPopup1->setEnabled(launch::wenWangAvailable());
-    HelpPopup3->setEnabled(launch::guaSignsAvailable());
-    BeginFlatSpeedButton->setEnabled(launch::divinationAvailable());
 
+    connect(SoundFlatSpeedButton, &QToolButton::toggled, this, [this](bool on) { m_session.sound = on; });
+    connect(SaveFlatSpeedButton, &QToolButton::toggled, this, [this](bool on) { m_session.autoSave = on; });
     connect(AtomFlatSpeedButton, &QToolButton::clicked, this, &TMainForm::AtomFlatSpeedButtonClick);
     connect(DataBaseFlatSpeedButton, &QToolButton::clicked, this, &TMainForm::DataBaseFlatSpeedButtonClick);
     connect(ResultFlatSpeedButton, &QToolButton::clicked, this, [this] { popupAt(ResultPopupMenu); });
@@ -149,7 +149,7 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     connect(ResultPopupMenu, &QMenu::aboutToShow, this, &TMainForm::ResultPopupMenuPopup);
     connect(ResPopup1, &QAction::triggered, this, &TMainForm::ResPopup1Click);
     connect(ResPopup2, &QAction::triggered, this, &TMainForm::ResPopup2Click);
-    connect(ResPopup5, &QAction::triggered, this, [this] { launch::openExport(m_ctx, this); });
+    connect(ResPopup5, &QAction::triggered, this, [this] { m_navigator.openExport(this); });
     connect(ResPopup6, &QAction::triggered, this, &TMainForm::ResPopup6Click);
     connect(HelpPopup1, &QAction::triggered, this, &TMainForm::HelpPopup1Click);
     connect(HelpPopup3, &QAction::triggered, this, &TMainForm::HelpPopup3Click);
@@ -172,12 +172,6 @@ bool TMainForm::autoSaveEnabled() const
 bool TMainForm::atomEnabled() const
 {
     return AtomFlatSpeedButton->isChecked();
-}
-
-void TMainForm::playSound(const QString &fileName) const
-{
-    if (soundEnabled())
-        m_ctx.platform->playSound(m_ctx.programFile(fileName));
 }
 
 void TMainForm::setDataBaseItemsEnabled(bool enabled)
@@ -268,39 +262,54 @@ void TMainForm::popupAt(QMenu *menu)
 
 void TMainForm::DataBaseFlatSpeedButtonClick()
 {
-    launch::showDataBase(m_ctx);
+    m_navigator.showDataBase();
     setDataBaseItemsEnabled(false);
 }
 
 void TMainForm::ResultPopupMenuPopup()
 {
     // The workbook is written by the program itself, so export needs only an open journal.
-    ResPopup5->setEnabled(launch::exportAvailable(m_ctx));
+    ResPopup5->setEnabled(m_journal.isOpen());
 }
 
 void TMainForm::BeginFlatSpeedButtonClick()
 {
-    launch::openDivination(m_ctx, this);
+    m_navigator.openDivination(this);
 }
+
 void TMainForm::ResPopup1Click()
 {
-    launch::clearJournal(m_ctx, this);
+    const int answer = m_ctx.platform->message(this, MsgIcon::Information, QStringLiteral("Очистка базы"),
+                                               QStringLiteral("Внимание!\r\n\r\nВы действительно хотите очистить "
+                                                              "базу данных!\r\n"),
+                                               MsgButton::Ok | MsgButton::Cancel, MsgButton::Cancel);
+    if (answer != MsgButton::Ok)
+        return;
+    guarded(m_ctx, [this] {
+        if (!m_journal.isOpen())
+            throw Error(QStringLiteral("База данных не подключена."));
+        m_journal.clear();
+    });
 }
+
 void TMainForm::ResPopup2Click()
 {
-    launch::compactJournal(m_ctx);
+    m_navigator.compactJournal();
 }
+
 void TMainForm::ResPopup6Click()
 {
-    launch::showOptions(m_ctx);
+    m_navigator.showOptions();
 }
+
 void TMainForm::HelpPopup1Click()
 {
-    launch::openWenWang(m_ctx, this);
+    m_navigator.openWenWang(this);
 }
+
 void TMainForm::HelpPopup3Click()
 {
-    launch::openGuaSigns(m_ctx, this, 0);
+    m_navigator.openGuaSigns(this, 0);
 }
 
 void TMainForm::Help1PClick()

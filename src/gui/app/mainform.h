@@ -13,12 +13,18 @@ class QLabel;
 namespace yw {
 
 struct AppContext;
+struct Session;
+class Journal;
+class Navigator;
 
-// The launcher: three switches, three menus and the wide button that opens divination.
+// The launcher: three switches, three menus and the wide button that opens divination. The
+// sound and saving switches are the run's session switches; the journal menu acts on the run's
+// journal connection.
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TMainForm(AppContext &ctx, QWidget *parent = nullptr);
+    TMainForm(const AppContext &ctx, Session &session, Journal &journal, Navigator &navigator,
+              QWidget *parent = nullptr);
     ~TMainForm() override;
 
     // False when another copy of the program already runs; the caller then ends at once.
@@ -27,10 +33,9 @@ public:
     bool soundEnabled() const;
     bool autoSaveEnabled() const;
     bool atomEnabled() const;
-    // Play one of the program folder's sounds, when the sound switch is on.
-    void playSound(const QString &fileName) const;
 
-    // The two database items the browser switches back on when it closes.
+    // The two database items that are off while the results browser is open: the shell turns
+    // them on again when the browser is closed.
     void setDataBaseItemsEnabled(bool enabled);
 
     QToolButton *SoundFlatSpeedButton;
@@ -83,7 +88,10 @@ private:
     void Help1PClick();
     void popupAt(QMenu *menu);
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
+    Session &m_session;
+    Journal &m_journal;
+    Navigator &m_navigator;
     std::unique_ptr<QLockFile> m_instanceLock;
     bool m_instanceAllowed = true;
     bool m_shownOnce = false;

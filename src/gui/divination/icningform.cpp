@@ -10,8 +10,7 @@
 #include "gui/app/application.h"
 #include "gui/app/fontsettings.h"
 #include "gui/app/formkit.h"
-#include "gui/app/launchers.h"
-#include "gui/app/mainform.h"
+#include "gui/app/navigator.h"
 #include "gui/app/pictures.h"
 #include "gui/app/textarea.h"
 #include "gui/divination/throwpictures.h"
@@ -96,7 +95,7 @@ TrigramHotspot::TrigramHotspot(QWidget *parent) : QLabel(parent)
 void TrigramHotspot::point(int guaIndex)
 {
     m_guaIndex = guaIndex;
-    setEnabled(launch::guaSignsAvailable());
+    setEnabled(true);
 }
 
 void TrigramHotspot::mouseReleaseEvent(QMouseEvent *event)
@@ -108,9 +107,10 @@ void TrigramHotspot::mouseReleaseEvent(QMouseEvent *event)
 
 } // namespace icning
 
-TICningForm::TICningForm(AppContext &ctx, QWidget *parent)
+TICningForm::TICningForm(const AppContext &ctx, const Session &session, Journal &journal, Navigator &navigator,
+                         QWidget *parent)
     : FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_session(session), m_journal(journal), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("ICningForm"));
     setWindowTitle(QStringLiteral("Yarrowind v2.3 - Гадание"));
@@ -184,7 +184,7 @@ TICningForm::TICningForm(AppContext &ctx, QWidget *parent)
     connect(GraphResultColumnListBox, &QTableWidget::cellClicked, this,
             [this](int row, int) { ResultListBoxClick(row); });
     for (icning::TrigramHotspot *h : {Old.top, Old.bottom, You.top, You.bottom})
-        h->onClick = [this](int index) { launch::openGuaSigns(m_ctx, this, index); };
+        h->onClick = [this](int index) { m_navigator.openGuaSigns(this, index); };
 }
 
 TICningForm::~TICningForm() = default;
@@ -937,9 +937,9 @@ bool TICningForm::SaveResultChing()
     if (!record)
         return false;
     QString error;
-    if (!m_ctx.journal || !m_ctx.journal->isOpen())
+    if (!m_journal.isOpen())
         error = QStringLiteral("База данных не открыта.");
-    else if (m_ctx.journal->append(*record, &error))
+    else if (m_journal.append(*record, &error))
         m_saved = true;
     if (!m_saved) {
         // Losing a result in silence would be worse than a message.
@@ -954,13 +954,13 @@ bool TICningForm::SaveResultChing()
 
 void TICningForm::playSound(const QString &name) const
 {
-    if (m_ctx.mainForm)
-        m_ctx.mainForm->playSound(name);
+    if (m_session.sound)
+        m_ctx.platform->playSound(m_ctx.programFile(name));
 }
 
 bool TICningForm::autoSave() const
 {
-    return m_ctx.mainForm && m_ctx.mainForm->autoSaveEnabled();
+    return m_session.autoSave;
 }
 
 QString TICningForm::textDir() const

@@ -26,6 +26,9 @@ class QToolButton;
 namespace yw {
 
 struct AppContext;
+struct Session;
+class Journal;
+class Navigator;
 
 namespace icning {
 
@@ -47,11 +50,12 @@ private:
 } // namespace icning
 
 // The divination window: one question, one cast by one of four methods, its interpretation, and
-// at most one journal record.
+// at most one journal record. The session switches decide its sounds and its saving on closing.
 class TICningForm : public FormDialog {
     Q_OBJECT
 public:
-    explicit TICningForm(AppContext &ctx, QWidget *parent = nullptr);
+    TICningForm(const AppContext &ctx, const Session &session, Journal &journal, Navigator &navigator,
+                QWidget *parent = nullptr);
     ~TICningForm() override;
 
     const DivinationState &state() const { return m_state; }
@@ -178,7 +182,10 @@ private:
     void setBoxBorder(QGroupBox *box, const QColor &color);
     void reportError(const QString &text);
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
+    const Session &m_session;
+    Journal &m_journal;
+    Navigator &m_navigator;
     DivinationState m_state;
     cast::RandomSource m_random;
     cast::Method m_lastThrowMethod = cast::Method::Coins;

@@ -8,12 +8,10 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
 #include "gui/app/formkit.h"
-#include "gui/app/launchers.h"
-#include "gui/app/mainform.h"
+#include "gui/app/navigator.h"
 #include "gui/app/pictures.h"
 #include "gui/journal/journalmodel.h"
 #include "gui/journal/manualform.h"
-#include "gui/journal/optionform.h"
 #include "gui/platform/platform.h"
 
 #include <QApplication>
@@ -195,9 +193,9 @@ void GridFooter::paintEvent(QPaintEvent *)
     p.drawText(QRect(x + 3, 1, width() - x - 3, height() - 1), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
-TDataBaseForm::TDataBaseForm(AppContext &ctx, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
-      m_journal(std::make_unique<Journal>())
+TDataBaseForm::TDataBaseForm(const AppContext &ctx, Journal &journal, Navigator &navigator, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx), m_journal(journal),
+      m_navigator(navigator)
 {
     setObjectName(QStringLiteral("DataBaseForm"));
     setWindowTitle(QStringLiteral("Yarrowind v2.3 - База данных"));
@@ -253,7 +251,7 @@ TDataBaseForm::TDataBaseForm(AppContext &ctx, QWidget *parent)
     tools->addWidget(CloseFlatSpeedButton);
 
     // Journal grid with its footer.
-    m_gridModel = new JournalGridModel(m_journal.get(), this);
+    m_gridModel = new JournalGridModel(&m_journal, this);
     auto *gridPanel = new QWidget(this);
     gridPanel->setObjectName(QStringLiteral("GridPanel"));
     DBGridEh = new QTableView(gridPanel);
@@ -385,18 +383,17 @@ TDataBaseForm::TDataBaseForm(AppContext &ctx, QWidget *parent)
     connect(HelpFlatSpeedButton, &QToolButton::clicked, this, [this] { m_ctx.platform->showHelp(8); });
     connect(CloseFlatSpeedButton, &QToolButton::clicked, this, &TDataBaseForm::CloseFlatSpeedButtonClick);
     connect(DBGridEh, &QTableView::clicked, this, &TDataBaseForm::DBGridEhCellClick);
-    connect(m_journal.get(), &Journal::changed, this, &TDataBaseForm::journalChanged);
-    connect(m_journal.get(), &Journal::reset, this, &TDataBaseForm::journalReset);
+    connect(&m_journal, &Journal::changed, this, &TDataBaseForm::journalChanged);
+    connect(&m_journal, &Journal::reset, this, &TDataBaseForm::journalReset);
     connect(m_gridModel, &JournalGridModel::readFailed, this, &TDataBaseForm::gridReadFailed, Qt::QueuedConnection);
     connect(m_gridModel, &QAbstractItemModel::modelReset, this, &TDataBaseForm::updateFooter);
 
-    AddManualFlatSpeedButton->setEnabled(launch::manualEntryAvailable());
     updateFooter();
 }
 
 TDataBaseForm::~TDataBaseForm() = default;
 
-void TDataBaseForm::FormCreate()
+bool TDataBaseForm::FormCreate(const QString &path)
 {
     const QDate today = m_ctx.platform->now().date();
     {
@@ -409,20 +406,20 @@ void TDataBaseForm::FormCreate()
         const QSignalBlocker b(FTitleFlatComboBox);
         FTitleFlatComboBox->setCurrentIndex(0);
     }
-    const QString path = m_ctx.optionForm ? m_ctx.optionForm->path() : QString();
     // The very first start has no path yet: that is no error worth a message, the options
     // window that follows says what to do.
     if (!path.trimmed().isEmpty() && ConnectBase(path)) {
         RegistryBaseLoad();
-    } else if (m_connectFailure == JournalFailure::Busy) {
+        return true;
+    }
+    if (m_connectFailure == JournalFailure::Busy) {
         // The journal is there, only held by another program: never invite "Создать" over
         // it. The program goes on without it until the user opens it again.
         RegistryBaseLoad();
-    } else {
-        programState().versionText.clear();
-        if (m_ctx.optionForm)
-            m_ctx.optionForm->exec();
+        return true;
     }
+    programState().versionText.clear();
+    return false;
 }
 
 void TDataBaseForm::RegistryBaseLoad()
@@ -466,7 +463,7 @@ bool TDataBaseForm::ConnectBase(const QString &path)
     for (;;) {
         JournalFailure why = JournalFailure::None;
         QString error;
-        if (m_journal->open(path, &why, &error))
+        if (m_journal.open(path, &why, &error))
             break;
         m_connectFailure = why;
         if (why != JournalFailure::Busy)
@@ -482,9 +479,9 @@ bool TDataBaseForm::ConnectBase(const QString &path)
     // leaves the old list as it was.
     QStringList names;
     try {
-        names = m_journal->userNames();
+        names = m_journal.userNames();
     } catch (const Error &e) {
-        m_journal->close();
+        m_journal.close();
         m_connectFailure = e.kind() == ErrorKind::Busy ? JournalFailure::Busy : JournalFailure::NotDatabase;
         return failed(QStringLiteral("Неправильный формат базы данных или база данных не существует!\r\n\r\n") +
                       e.text());
@@ -492,7 +489,7 @@ bool TDataBaseForm::ConnectBase(const QString &path)
     QString error;
     const QString userList = m_ctx.programFile(QStringLiteral("userch.dat"));
     if (!Journal::writeUserList(userList, names, &error)) {
-        m_journal->close();
+        m_journal.close();
         m_connectFailure = JournalFailure::Engine;
         return failed(QStringLiteral("Неправильный формат базы данных или база данных не существует!\r\n\r\n"
                                      "Не удается записать список пользователей %1: %2")
@@ -523,7 +520,7 @@ void TDataBaseForm::gridReadFailed(const QString &text)
 {
     // A grid read that failed while the file was being opened is told by the opening itself,
     // which closes the journal.
-    if (m_journal->isOpen())
+    if (m_journal.isOpen())
         reportReadError(text);
 }
 
@@ -594,7 +591,7 @@ void TDataBaseForm::FTitleFlatComboBoxChange()
         return;
     QStringList values;
     try {
-        values = m_journal->distinctValues(m_filterFieldName);
+        values = m_journal.distinctValues(m_filterFieldName);
     } catch (const Error &e) {
         reportReadError(e.text());
         return;
@@ -662,7 +659,7 @@ bool TDataBaseForm::ExecSQL()
         return false;
     JournalTable table;
     try {
-        table = m_journal->statistics(m_prepared.which, m_prepared.filter, m_prepared.from, m_prepared.to);
+        table = m_journal.statistics(m_prepared.which, m_prepared.filter, m_prepared.from, m_prepared.to);
     } catch (const Error &e) {
         reportReadError(e.text());
         return false;
@@ -730,14 +727,13 @@ void TDataBaseForm::DBGridEhCellClick(const QModelIndex &index)
     if (!record)
         return;
     const auto request = viewerRequest(*record, index.column(), PreviewFlatSpeedButton->isChecked());
-    if (request && launch::viewerAvailable())
-        launch::showViewer(m_ctx, request->number, request->state, record->interpretation);
+    if (request)
+        m_navigator.showViewer(request->number, request->state, record->interpretation);
 }
 
 void TDataBaseForm::AddManualFlatSpeedButtonClick()
 {
-    if (launch::manualEntryAvailable())
-        launch::openManualEntry(m_ctx, this);
+    m_navigator.openManualEntry(this);
 }
 
 void TDataBaseForm::DElManualFlatSpeedButtonClick()
@@ -758,7 +754,7 @@ void TDataBaseForm::DElManualFlatSpeedButtonClick()
         if (answer != MsgButton::Yes)
             return;
         QString error;
-        if (!m_journal->remove(record->id, &error))
+        if (!m_journal.remove(record->id, &error))
             Application::reportError(m_ctx.platform, error);
         return;
     }
@@ -768,9 +764,8 @@ void TDataBaseForm::DElManualFlatSpeedButtonClick()
 
 void TDataBaseForm::CloseFlatSpeedButtonClick()
 {
-    launch::closeViewer(m_ctx);
-    if (m_ctx.mainForm)
-        m_ctx.mainForm->setDataBaseItemsEnabled(true);
+    m_navigator.closeViewer();
+    emit closedByUser();
     close();
 }
 

@@ -21,6 +21,7 @@ namespace yw {
 
 struct AppContext;
 class JournalGridModel;
+class Navigator;
 class JournalTableModel;
 
 // The strip under the journal grid: the number of shown records, under the Id column.
@@ -42,17 +43,16 @@ private:
 
 // The results browser: the journal in a grid with a filter, the statistics panel, the column
 // menu and deletion of manual records. Created at start-up and alive for the whole run; it
-// owns the journal connection every other window writes through.
+// opens the run's journal connection, which every other window writes through.
 class TDataBaseForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TDataBaseForm(AppContext &ctx, QWidget *parent = nullptr);
+    TDataBaseForm(const AppContext &ctx, Journal &journal, Navigator &navigator, QWidget *parent = nullptr);
     ~TDataBaseForm() override;
 
-    Journal *journal() const { return m_journal.get(); }
-
-    // The creation steps that open the journal (run once ctx knows this window).
-    void FormCreate();
+    // The creation steps that open the journal on `path`, the options window's. False when there
+    // is no journal to go on with: the user must choose one in the options window.
+    bool FormCreate(const QString &path);
     // (Re)opens the journal on path and rewrites the users list file; shows the error and
     // returns false on failure.
     bool ConnectBase(const QString &path);
@@ -109,6 +109,10 @@ public:
     // Opens the column menu at the mouse cursor.
     void ColGridFlatSpeedButtonClick();
 
+signals:
+    // The close button was pressed: the browser is put away until it is shown again.
+    void closedByUser();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -141,8 +145,9 @@ private:
         QString from, to;
     };
 
-    AppContext &m_ctx;
-    std::unique_ptr<Journal> m_journal;
+    const AppContext &m_ctx;
+    Journal &m_journal;
+    Navigator &m_navigator;
     JournalGridModel *m_gridModel;
     JournalTableModel *m_sqlModel;
     QString m_filterFieldName;

@@ -28,9 +28,10 @@ QString withSeparator(const QString &folder)
 
 } // namespace
 
-TExportForm::TExportForm(AppContext &ctx, const JournalFilter &filter, const QString &filterFieldName, QWidget *parent)
+TExportForm::TExportForm(const AppContext &ctx, Journal &journal, const JournalFilter &filter,
+                         const QString &filterFieldName, QWidget *parent)
     : FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ctx(ctx), m_filter(filter), m_filterFieldName(filterFieldName)
+      m_ctx(ctx), m_journal(journal), m_filter(filter), m_filterFieldName(filterFieldName)
 {
     setObjectName(QStringLiteral("ExportForm"));
     setWindowTitle(QStringLiteral("Yarrowind v2.3 - Экспорт данных"));
@@ -110,7 +111,7 @@ void TExportForm::FormCreate()
 {
     bool records = false;
     try {
-        records = m_ctx.journal && m_ctx.journal->isOpen() && m_ctx.journal->count(m_filter) > 0;
+        records = m_journal.isOpen() && m_journal.count(m_filter) > 0;
     } catch (const Error &e) {
         Application::reportError(m_ctx.platform, e.text());
     }
@@ -181,13 +182,13 @@ void TExportForm::setControlsEnabled(bool enabled)
 
 void TExportForm::ExportFlatButtonClick()
 {
-    if (!m_ctx.journal || !m_ctx.journal->isOpen())
+    if (!m_journal.isOpen())
         return;
     setControlsEnabled(false);
     showStatus(QString(), QString());
     m_handed = 0;
     try {
-        m_total = m_ctx.journal->count(m_filter);
+        m_total = m_journal.count(m_filter);
     } catch (const Error &e) {
         setControlsEnabled(true);
         showStatus(QStringLiteral("Экспорт не выполнен"), e.text());
@@ -211,7 +212,7 @@ void TExportForm::ExportFlatButtonClick()
 
     bool written = false;
     try {
-        xlsx::writeWorkbook(options, *m_ctx.journal, m_filter, [this](qint64) { glExportExcelExportRecord(); });
+        xlsx::writeWorkbook(options, m_journal, m_filter, [this](qint64) { glExportExcelExportRecord(); });
         written = true;
         m_lastFile = options.fileName;
         const QString where = QDir::toNativeSeparators(QFileInfo(options.fileName).absoluteFilePath());

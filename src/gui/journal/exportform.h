@@ -24,7 +24,7 @@ class TExportForm : public FormDialog {
 public:
     // filter and filterFieldName come from the results browser: the records it shows and the
     // field last chosen in its filter title list (part of the file name).
-    TExportForm(AppContext &ctx, const JournalFilter &filter, const QString &filterFieldName,
+    TExportForm(const AppContext &ctx, Journal &journal, const JournalFilter &filter, const QString &filterFieldName,
                 QWidget *parent = nullptr);
 
     // The file the next export writes.
@@ -61,7 +61,8 @@ private:
     void setControlsEnabled(bool enabled);
     void showStatus(const QString &text, const QString &hint);
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
+    Journal &m_journal;
     JournalFilter m_filter;
     QString m_filterFieldName;
     // The component's heading and signature lines: one empty heading line until a heading is given.

@@ -5,7 +5,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
 #include "gui/app/formkit.h"
-#include "gui/app/launchers.h"
+#include "gui/app/navigator.h"
 #include "gui/app/textarea.h"
 #include "gui/platform/platform.h"
 #include "journal/journal.h"
@@ -52,9 +52,9 @@ const QStringList &TManualForm::methodNames()
     return names;
 }
 
-TManualForm::TManualForm(AppContext &ctx, QWidget *parent)
+TManualForm::TManualForm(const AppContext &ctx, Journal &journal, Navigator &navigator, QWidget *parent)
     : FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_journal(journal), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("ManualForm"));
     setWindowTitle(QStringLiteral("Yarrowind v2.3 - Пользовательское добавление гадания"));
@@ -172,8 +172,8 @@ TManualForm::TManualForm(AppContext &ctx, QWidget *parent)
     connect(ManualIntFlatComboBox, &QComboBox::currentTextChanged, this, &TManualForm::ManualIntFlatComboBoxChange);
     connect(ModeLineFlatCheckBox, &QCheckBox::clicked, this, &TManualForm::ModeLineFlatCheckBoxClick);
     connect(SaveManualFlatSpeedButton, &QToolButton::clicked, this, &TManualForm::SaveManualFlatSpeedButtonClick);
-    connect(Diag1FlatSpeedButton, &QToolButton::clicked, this, [this] { launch::openWenWang(m_ctx, this); });
-    connect(Diag2FlatSpeedButton, &QToolButton::clicked, this, [this] { launch::openGuaSigns(m_ctx, this, 0); });
+    connect(Diag1FlatSpeedButton, &QToolButton::clicked, this, [this] { m_navigator.openWenWang(this); });
+    connect(Diag2FlatSpeedButton, &QToolButton::clicked, this, [this] { m_navigator.openGuaSigns(this, 0); });
     connect(HelpFlatSpeedButton, &QToolButton::clicked, this, [this] { m_ctx.platform->showHelp(9); });
     connect(CloseFlatSpeedButton, &QToolButton::clicked, this, &QDialog::close);
 
@@ -376,9 +376,9 @@ void TManualForm::SaveManualFlatSpeedButtonClick()
     // stored.
     QString why;
     const std::optional<JournalRecord> record = recordToSave(&why);
-    if (record && !(m_ctx.journal && m_ctx.journal->isOpen()))
+    if (record && !m_journal.isOpen())
         why = QStringLiteral("База данных не подключена.");
-    else if (record && m_ctx.journal->append(*record, &why))
+    else if (record && m_journal.append(*record, &why))
         return;
     m_ctx.platform->message(this, MsgIcon::Warning, kCaption,
                             QStringLiteral("Результат не сохранен в базе данных!\r\n") + why);

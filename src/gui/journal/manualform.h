@@ -20,13 +20,15 @@ class QToolButton;
 namespace yw {
 
 struct AppContext;
+class Journal;
+class Navigator;
 
 // Manual entry of a result cast by hand: six line values, the old and young hexagram with the
 // old one's interpretation, and the record appended to the journal as "Ручной ввод".
 class TManualForm : public FormDialog {
     Q_OBJECT
 public:
-    TManualForm(AppContext &ctx, QWidget *parent = nullptr);
+    TManualForm(const AppContext &ctx, Journal &journal, Navigator &navigator, QWidget *parent = nullptr);
 
     static inline const QString kQuestionPrompt = QStringLiteral("<Введите свой вопрос...>");
     static const QStringList &methodNames();
@@ -78,7 +80,9 @@ private:
     int interpretationIndex() const;
     int methodIndex() const;
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
+    Journal &m_journal;
+    Navigator &m_navigator;
     QString m_youngNumber;
     QString m_file;
 };

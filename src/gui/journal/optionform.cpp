@@ -6,7 +6,6 @@
 #include "gui/app/application.h"
 #include "gui/app/formkit.h"
 #include "gui/app/pictures.h"
-#include "gui/journal/databaseform.h"
 #include "gui/platform/platform.h"
 #include "journal/journal.h"
 
@@ -36,9 +35,9 @@ QPushButton *pushButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-TOptionForm::TOptionForm(AppContext &ctx, QWidget *parent)
+TOptionForm::TOptionForm(const AppContext &ctx, OpenJournal openJournal, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_openJournal(std::move(openJournal))
 {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(QStringLiteral("Yarrowind v2.3 - Настройки"));
@@ -131,7 +130,7 @@ void TOptionForm::FormShow()
 
 bool TOptionForm::connectBase(const QString &path)
 {
-    return m_ctx.dataBaseForm && m_ctx.dataBaseForm->ConnectBase(path);
+    return m_openJournal && m_openJournal(path);
 }
 
 void TOptionForm::OpenBaseFlatSpeedButtonClick()

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,7 +19,11 @@ struct AppContext;
 class TOptionForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TOptionForm(AppContext &ctx, QWidget *parent = nullptr);
+    // Opens the run's journal on a chosen file the way start-up does; true when it opened (it
+    // shows its own message when not). Without one, no file is ever taken.
+    using OpenJournal = std::function<bool(const QString &path)>;
+
+    explicit TOptionForm(const AppContext &ctx, OpenJournal openJournal = {}, QWidget *parent = nullptr);
     ~TOptionForm() override;
 
     // The text of the path field.
@@ -54,7 +60,8 @@ private:
     void CloseFlatSpeedButtonClick();
     bool connectBase(const QString &path);
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
+    OpenJournal m_openJournal;
     bool m_firstStart = false;
     bool m_declined = false;
 };

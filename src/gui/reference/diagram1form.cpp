@@ -5,7 +5,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
 #include "gui/app/formkit.h"
-#include "gui/app/launchers.h"
+#include "gui/app/navigator.h"
 #include "gui/app/textarea.h"
 #include "gui/platform/platform.h"
 
@@ -137,9 +137,9 @@ QString TDiagram1Form::tableNumber(int upper, int lower)
     return hex::kingWenNumber(hex::bitCodeOf(tableTrigramLines(upper) + tableTrigramLines(lower)));
 }
 
-TDiagram1Form::TDiagram1Form(AppContext &ctx, QWidget *parent)
+TDiagram1Form::TDiagram1Form(const AppContext &ctx, Navigator &navigator, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("Diagram1Form"));
     setWindowTitle(QStringLiteral("Yarrowind v2.3 - Таблица Вэнь-вана"));
@@ -270,7 +270,7 @@ void TDiagram1Form::TrImageClick(TrigramImage *image)
 {
     if (image->guaIndex < 0)
         return;
-    launch::openGuaSigns(m_ctx, this, image->guaIndex);
+    m_navigator.openGuaSigns(this, image->guaIndex);
 }
 
 void TDiagram1Form::Interpret()

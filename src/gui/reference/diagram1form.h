@@ -14,6 +14,7 @@ class QToolButton;
 namespace yw {
 
 struct AppContext;
+class Navigator;
 
 // A clickable number of the table: blue, gold under the mouse, maroon when chosen.
 class NumLabel : public QLabel {
@@ -61,7 +62,7 @@ protected:
 class TDiagram1Form : public QDialog {
     Q_OBJECT
 public:
-    TDiagram1Form(AppContext &ctx, QWidget *parent = nullptr);
+    TDiagram1Form(const AppContext &ctx, Navigator &navigator, QWidget *parent = nullptr);
 
     // Rows and columns: Кунь, Гэнь, Кань, Сюнь, Чжень, Ли, Дуй, Цянь.
     static const QString &tableTrigramName(int tableIndex);
@@ -100,7 +101,8 @@ private:
     void TrImageClick(TrigramImage *image);
     void Interpret();
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
+    Navigator &m_navigator;
     QList<QPixmap> m_trigramImages; // TrigramImageList, 38 x 23, in table trigram order
     QString m_number = QStringLiteral("00");
     int m_upper = -1;

@@ -58,7 +58,7 @@ void TrigramComboBox::paintEvent(QPaintEvent *)
     }
 }
 
-TDiagram2Form::TDiagram2Form(AppContext &ctx, QWidget *parent)
+TDiagram2Form::TDiagram2Form(const AppContext &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Diagram2Form"));

@@ -32,7 +32,7 @@ private:
 class TDiagram2Form : public QDialog {
     Q_OBJECT
 public:
-    TDiagram2Form(AppContext &ctx, QWidget *parent = nullptr);
+    TDiagram2Form(const AppContext &ctx, QWidget *parent = nullptr);
 
     // Selects a trigram without loading its text (FormShow does that).
     void setGuaIndex(int index);
@@ -62,7 +62,7 @@ private:
     void FormResize();
     void TrigramFlatComboBoxChange();
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
     QList<QPixmap> m_miniImages; // TrigramMiniImageList, 18 x 12, in Gua sign order
 };
 

@@ -5,7 +5,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
 #include "gui/app/formkit.h"
-#include "gui/app/launchers.h"
+#include "gui/app/navigator.h"
 #include "gui/app/textarea.h"
 #include "gui/platform/platform.h"
 
@@ -68,8 +68,8 @@ void TrigramHotspot::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-TPreviewForm::TPreviewForm(AppContext &ctx, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
+TPreviewForm::TPreviewForm(const AppContext &ctx, Navigator &navigator, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Yarrowind v2.3 - Просмотр гексаграмм"));
@@ -154,8 +154,8 @@ TPreviewForm::TPreviewForm(AppContext &ctx, QWidget *parent)
 
     connect(ShowFlatSpinEditInteger, &QSpinBox::valueChanged, this, &TPreviewForm::ShowFlatSpinEditIntegerChange);
     connect(IntPreviewFlatComboBox, &QComboBox::currentIndexChanged, this, &TPreviewForm::IntPreviewFlatComboBoxChange);
-    connect(Diag1FlatSpeedButton, &QToolButton::clicked, this, [this] { launch::openWenWang(m_ctx, this); });
-    connect(Diag2FlatSpeedButton, &QToolButton::clicked, this, [this] { launch::openGuaSigns(m_ctx, this, 0); });
+    connect(Diag1FlatSpeedButton, &QToolButton::clicked, this, [this] { m_navigator.openWenWang(this); });
+    connect(Diag2FlatSpeedButton, &QToolButton::clicked, this, [this] { m_navigator.openGuaSigns(this, 0); });
     connect(HelpFlatSpeedButton, &QToolButton::clicked, this, [this] { m_ctx.platform->showHelp(11); });
     connect(CloseFlatSpeedButton, &QToolButton::clicked, this, &QWidget::close);
 
@@ -315,7 +315,7 @@ void TPreviewForm::TrigramSelect(const QString &code, const QString &hotspotName
 void TPreviewForm::TrigramImageClick(TrigramHotspot *hotspot)
 {
     if (hotspot->guaIndex >= 0)
-        launch::openGuaSigns(m_ctx, this, hotspot->guaIndex);
+        m_navigator.openGuaSigns(this, hotspot->guaIndex);
 }
 
 } // namespace yw

@@ -17,6 +17,7 @@ class QToolButton;
 namespace yw {
 
 struct AppContext;
+class Navigator;
 
 // The number field: its arrows stay within 0 (or 1) .. 64, but a larger number can be typed and
 // the window then brings it back (99 gives 64, 123 gives 12).
@@ -49,7 +50,7 @@ protected:
 class TPreviewForm : public QWidget {
     Q_OBJECT
 public:
-    TPreviewForm(AppContext &ctx, QWidget *parent = nullptr);
+    TPreviewForm(const AppContext &ctx, Navigator &navigator, QWidget *parent = nullptr);
 
     // The viewer state string: "03_878887_CCanon.dat".
     QString state() const;
@@ -100,7 +101,8 @@ private:
     void TrigramSelect(const QString &code, const QString &hotspotName);
     QString selectedFile() const;
 
-    AppContext &m_ctx;
+    const AppContext &m_ctx;
+    Navigator &m_navigator;
     QString m_lineCode; // the code of the hexagram whose card was last requested
 };
 
