@@ -1,4 +1,4 @@
-#include "divination/hexagram.h"
+#include "support/kingwen.h"
 
 #include <QFile>
 #include <QImage>
@@ -23,7 +23,7 @@ void TstCards::card_data()
 void TstCards::card()
 {
     QFETCH(int, number);
-    const QString path = QStringLiteral(YW_PROGRAM_DIR "/card/s%1.jpg").arg(yw::hex::twoDigits(number));
+    const QString path = QStringLiteral(YW_PROGRAM_DIR "/card/s%1.jpg").arg(number, 2, 10, QLatin1Char('0'));
     QFile f(path);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
     QCOMPARE(f.read(3), QByteArray("\xFF\xD8\xFF", 3)); // a JPEG file
@@ -31,7 +31,7 @@ void TstCards::card()
     QCOMPARE(img.size(), QSize(64, 109));
 
     // Each line, top first: its left end is ink; its middle is ink only when the line is yang.
-    const QString code = yw::hex::lineCode(number);
+    const QString code = QString::fromUtf16(yw::test::kKingWen.at(size_t(number - 1)).lineCode);
     for (int i = 0; i < 6; ++i) {
         const int y = int(24 + i * 6.5 + (i >= 3 ? 2 : 0) + 2);
         const bool leftInk = QColor(img.pixel(17, y)).lightness() < 110;

@@ -2,7 +2,6 @@
 #include "app/error.h"
 #include "divination/casting.h"
 #include "divination/divination.h"
-#include "divination/hexagram.h"
 
 #include <QTest>
 
@@ -232,7 +231,8 @@ void TstCasting::captions()
              u"Графический стол гадания - гексаграмма 29 (Вариант большинства)"_qs);
     QCOMPARE(endedTableCaption(u"64"_qs, Method::Dice, CastVariant::Weighted),
              u"Графический стол гадания - гексаграмма 64"_qs);
-    QCOMPARE(methodNames().size(), 4);
+    QCOMPARE(methodNames(), (QStringList{u"Метод 3 монет"_qs, u"Метод 3 игральных костей"_qs, u"Метод Сяньтянь"_qs,
+                                         u"Нумерологический метод"_qs}));
 }
 
 void TstCasting::stateBuildsCodesTopFirst()
@@ -255,12 +255,17 @@ void TstCasting::finishUnderEachVariant_data()
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("young");
     QTest::addColumn<QString>("attention");
-    QTest::newRow("29 majority is a warning") << u"878878"_qs << CastVariant::Majority << u"29"_qs << u""_qs << u"!"_qs;
-    QTest::newRow("29 weighted is not") << u"878878"_qs << CastVariant::Weighted << u"29"_qs << u"29"_qs << u""_qs;
-    QTest::newRow("39 with line 5 moving") << u"898788"_qs << CastVariant::Weighted << u"39"_qs << u"15"_qs << u""_qs;
-    QTest::newRow("all moving") << u"999999"_qs << CastVariant::Weighted << u"01"_qs << u"02"_qs << u""_qs;
-    QTest::newRow("03 majority") << u"878887"_qs << CastVariant::Majority << u"03"_qs << u""_qs << u"!"_qs;
-    QTest::newRow("01 majority") << u"777777"_qs << CastVariant::Majority << u"01"_qs << u""_qs << u""_qs;
+    QTest::addColumn<QString>("youngBits");
+    QTest::newRow("29 majority is a warning")
+        << u"878878"_qs << CastVariant::Majority << u"29"_qs << u""_qs << u"!"_qs << u""_qs;
+    QTest::newRow("29 weighted is not") << u"878878"_qs << CastVariant::Weighted << u"29"_qs << u"29"_qs << u""_qs
+                                        << u"010010"_qs;
+    QTest::newRow("39 with line 5 moving")
+        << u"898788"_qs << CastVariant::Weighted << u"39"_qs << u"15"_qs << u""_qs << u"000100"_qs;
+    QTest::newRow("all moving") << u"999999"_qs << CastVariant::Weighted << u"01"_qs << u"02"_qs << u""_qs
+                                << u"000000"_qs;
+    QTest::newRow("03 majority") << u"878887"_qs << CastVariant::Majority << u"03"_qs << u""_qs << u"!"_qs << u""_qs;
+    QTest::newRow("01 majority") << u"777777"_qs << CastVariant::Majority << u"01"_qs << u""_qs << u""_qs << u""_qs;
 }
 
 void TstCasting::finishUnderEachVariant()
@@ -270,6 +275,7 @@ void TstCasting::finishUnderEachVariant()
     QFETCH(QString, old);
     QFETCH(QString, young);
     QFETCH(QString, attention);
+    QFETCH(QString, youngBits);
     DivinationState s;
     for (int k = 1; k <= 6; ++k)
         s.addLine(lineCode.at(6 - k));
@@ -280,7 +286,7 @@ void TstCasting::finishUnderEachVariant()
     QCOMPARE(s.attention, attention);
     QCOMPARE(s.endSound(), attention.isEmpty() ? u"galaxy.wav"_qs : u"gong.wav"_qs);
     if (!young.isEmpty())
-        QCOMPARE(s.youngBitCode, hex::bitCodeOf(hex::youngLineCode(lineCode)));
+        QCOMPARE(s.youngBitCode, youngBits);
 }
 
 void TstCasting::hints()
@@ -321,8 +327,8 @@ void TstCasting::resultRecordRules()
     QCOMPARE(r->userName, savedUser);
     QCOMPARE(r->date, now.date());
     QCOMPARE(r->time, now.time());
-    QCOMPARE(r->geksagrammaOld, hex::kingWenNumber(u"101100"_qs).toInt());
-    QCOMPARE(r->geksagrammaYou, s.youngNumber.toInt());
+    QCOMPARE(r->geksagrammaOld, 56); // fire over mountain
+    QCOMPARE(r->geksagrammaYou, 15); // young lines 888788: earth over mountain
     QCOMPARE((QStringList{r->go[0], r->go[1], r->go[2], r->go[3], r->go[4], r->go[5]}),
              (QStringList{u"8"_qs, u"8"_qs, u"7"_qs, u"9"_qs, u"8"_qs, u"9"_qs}));
     QCOMPARE(r->interpretation, u"Канонический текст"_qs);

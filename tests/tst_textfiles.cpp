@@ -1,7 +1,7 @@
 // Checks the installed interpretation and trigram texts with the program's own reader.
 #include "app/cp1251.h"
-#include "divination/hexagram.h"
 #include "divination/texts.h"
+#include "support/kingwen.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -67,7 +67,7 @@ void TestTextFiles::interpretationFile()
     const QString dir = installedTextDir();
     QVERIFY2(!InterKey(QStringLiteral("[%Desc]"), file, dir).join(QString()).trimmed().isEmpty(), "empty [%Desc]");
     for (int n = 1; n <= 64; ++n) {
-        const QString number = hex::twoDigits(n);
+        const QString number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         const QStringList section = InterKey(QStringLiteral("[%") + number + QLatin1Char(']'), file, dir);
         QVERIFY2(!section.isEmpty(), qPrintable(number));
         const auto m = kHeading.match(section.first());
@@ -87,7 +87,8 @@ void TestTextFiles::interpretationFile()
 void TestTextFiles::chineseNamesAgree()
 {
     for (int n = 1; n <= 64; ++n) {
-        const QString key = QStringLiteral("[%") + hex::twoDigits(n) + QLatin1Char(']');
+        const QString key =
+            QStringLiteral("[%") + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + QLatin1Char(']');
         QStringList names;
         for (const QString &file : kInterpretationFiles)
             names.append(kHeading.match(InterKey(key, file, installedTextDir()).value(0)).captured(2));
@@ -101,11 +102,12 @@ void TestTextFiles::canonicalSectionsCarryEveryPart()
     const QStringList positions = {QStringLiteral("Вначале"),   QStringLiteral("вторая"), QStringLiteral("третья"),
                                    QStringLiteral("четвертая"), QStringLiteral("пятая"),  QStringLiteral("Наверху")};
     for (int n = 1; n <= 64; ++n) {
-        const QString key = QStringLiteral("[%") + hex::twoDigits(n) + QLatin1Char(']');
+        const QString key =
+            QStringLiteral("[%") + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + QLatin1Char(']');
         const QString text = InterKey(key, QStringLiteral("CCanon.dat"), installedTextDir()).join(QLatin1Char('\n'));
         QVERIFY2(text.contains(QStringLiteral("Суждение:")), qPrintable(key));
         QVERIFY2(text.contains(QStringLiteral("Образ:")), qPrintable(key));
-        const QString code = hex::lineCode(n);
+        const QString code = QString::fromUtf16(test::kKingWen.at(size_t(n - 1)).lineCode);
         for (int line = 1; line <= 6; ++line) {
             // Yang lines are nines, yin lines sixes; the code lists line 6 first.
             const bool yang = code.at(6 - line) == u'7';
