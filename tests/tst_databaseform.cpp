@@ -7,6 +7,8 @@
 #include "gui/journal/optionform.h"
 #include "journal/generator.h"
 #include "journal/journal.h"
+#include "support/journals.h"
+#include "support/records.h"
 #include "support/testenv.h"
 
 #include <QAbstractItemModelTester>
@@ -16,6 +18,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
@@ -27,11 +30,11 @@
 
 #include <memory>
 
-#include "support/records.h"
-
 using namespace yw;
 
 namespace {
+
+const QString kManual = QStringLiteral("Ручной ввод");
 
 // A program folder with a journal and settings that open it, and the journal windows; with
 // the main window, the program as it starts.
@@ -43,12 +46,7 @@ struct Browser {
     explicit Browser(const QList<JournalRecord> &records = {}, bool withMain = false)
     {
         path = env.file(QStringLiteral("ibase.db"));
-        Journal::create(path);
-        {
-            Journal j;
-            j.open(path);
-            j.appendAll(records);
-        }
+        QVERIFY(test::makeJournal(path, records));
         env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
         programState().versionText = kSettingsVersion;
         if (withMain) {
@@ -96,9 +94,9 @@ QList<JournalRecord> sample()
 {
     return {
         sampleRecord(QStringLiteral("O'Brien"), 7, 12, QDate(2009, 1, 30)),
-        sampleRecord(QStringLiteral("Анна"), 7, 7, QDate(2009, 1, 31), kPrincipleManual),
+        sampleRecord(QStringLiteral("Анна"), 7, 7, QDate(2009, 1, 31), kManual),
         sampleRecord(QStringLiteral("O'Brien"), 7, 12, QDate(2009, 1, 31)),
-        sampleRecord(QStringLiteral("O'Brien"), 64, 0, QDate(2009, 2, 28), kPrincipleManual),
+        sampleRecord(QStringLiteral("O'Brien"), 64, 0, QDate(2009, 2, 28), kManual),
         sampleRecord(QStringLiteral("Иван"), 3, 3, QDate(2009, 3, 1)),
     };
 }
@@ -137,7 +135,6 @@ private slots:
     void clearAndCompactFromTheMenu();
     void modelOnLargeJournalWithGaps();
     void helpTopic();
-    void screenshots();
 };
 
 void TestDataBaseForm::designedWindow()
@@ -212,7 +209,7 @@ void TestDataBaseForm::gridColumnsAndCells()
     QCOMPARE(m->index(1, 4).data().toString(), QStringLiteral("13:05:09"));
     QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("7")); // no leading zero
     QCOMPARE(m->index(0, 11).data().toString(), QStringLiteral("9"));
-    QCOMPARE(m->index(1, 16).data().toString(), kPrincipleManual);
+    QCOMPARE(m->index(1, 16).data().toString(), QStringLiteral("Ручной ввод"));
     QCOMPARE(m->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
     QCOMPARE(m->index(0, 5).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     QCOMPARE(m->index(0, 15).data(Qt::ForegroundRole).value<QColor>(), QColor(0x80, 0, 0));
@@ -261,7 +258,7 @@ void TestDataBaseForm::filterTitleResetsTheValue()
 {
     Browser b(sample());
     b.selectTitle(QStringLiteral("Вид гадания"));
-    b.selectValue(kPrincipleManual);
+    b.selectValue(kManual);
     QCOMPARE(b.form()->footerText(), QStringLiteral("2"));
     b.selectTitle(QStringLiteral("Без фильтра"));
     QCOMPARE(b.values(), QStringList{QStringLiteral("Все")});
@@ -483,7 +480,7 @@ void TestDataBaseForm::malformedArrayColumn()
     QFETCH(bool, applied);
     TestEnv env;
     const QString path = env.file(QStringLiteral("ibase.db"));
-    Journal::create(path);
+    QVERIFY(test::makeJournal(path));
     IniFile ini = env.ctx.settings();
     ini.writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
     ini.writeString(QStringLiteral("Base"), QStringLiteral("ArrayColumn"), stored);
@@ -536,7 +533,7 @@ void TestDataBaseForm::deletionRules()
              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
     // Filtered to the manual records, the remaining one can go too.
     b.selectTitle(QStringLiteral("Вид гадания"));
-    b.selectValue(kPrincipleManual);
+    b.selectValue(kManual);
     QCOMPARE(b.column(0), QStringList{QStringLiteral("4")});
     b.env.platform.answers.enqueue(MsgButton::Yes);
     f->DElManualFlatSpeedButton->click();
@@ -564,7 +561,7 @@ void TestDataBaseForm::appendedRecordsShowAtOnce()
     b.selectTitle(QStringLiteral("Пользователь"));
     b.selectValue(QStringLiteral("Анна"));
     QCOMPARE(b.form()->footerText(), QStringLiteral("1"));
-    QVERIFY(b.env.journal.append(sampleRecord(QStringLiteral("Анна"), 1, 1, QDate(2010, 1, 1), kPrincipleManual)));
+    QVERIFY(b.env.journal.append(sampleRecord(QStringLiteral("Анна"), 1, 1, QDate(2010, 1, 1), kManual)));
     QCOMPARE(b.form()->footerText(), QStringLiteral("2"));
     QVERIFY(b.env.journal.append(sampleRecord(QStringLiteral("Иван"), 1, 1, QDate(2010, 1, 1))));
     QCOMPARE(b.form()->footerText(), QStringLiteral("2"));
@@ -700,7 +697,12 @@ void TestDataBaseForm::viewerRequest()
 
 void TestDataBaseForm::clearAndCompactFromTheMenu()
 {
-    Browser b(sample(), true);
+    // Enough records that clearing them frees many pages of the file.
+    QList<JournalRecord> records = sample();
+    JournalGenerator generator(11);
+    for (int i = 0; i < 3000; ++i)
+        records << generator.next();
+    Browser b(records, true);
     b.env.platform.answers.enqueue(MsgButton::Cancel);
     b.main->ResPopup1->trigger();
     QCOMPARE(b.env.platform.messages.size(), 1);
@@ -709,15 +711,20 @@ void TestDataBaseForm::clearAndCompactFromTheMenu()
     QCOMPARE(asked.text, QStringLiteral("Внимание!\r\n\r\nВы действительно хотите очистить базу данных!\r\n"));
     QCOMPARE(asked.buttons, int(MsgButton::Ok | MsgButton::Cancel));
     QCOMPARE(asked.defaultButton, int(MsgButton::Cancel));
-    QCOMPARE(b.env.journal.count(), 5);
+    QCOMPARE(b.env.journal.count(), 3005);
     b.env.platform.answers.enqueue(MsgButton::Ok);
     b.main->ResPopup1->trigger();
     QCOMPARE(b.env.platform.messages.size(), 2);
     QCOMPARE(b.env.journal.count(), 0);
     QCOMPARE(b.form()->footerText(), QStringLiteral("0"));
 
+    // Cleared pages stay in the file until it is compacted.
+    const qint64 cleared = QFileInfo(b.path).size();
+    QVERIFY(cleared > 500 * 1024);
     b.main->ResPopup2->trigger();
     QCOMPARE(b.env.platform.messages.size(), 2); // nothing asked, nothing said
+    QVERIFY2(QFileInfo(b.path).size() < cleared / 10,
+             qPrintable(QStringLiteral("%1 -> %2 bytes").arg(cleared).arg(QFileInfo(b.path).size())));
     QVERIFY(b.env.journal.isOpen());
     QVERIFY(b.env.journal.append(sampleRecord(QStringLiteral("после"), 1, 1, QDate(2020, 1, 1))));
     QCOMPARE(b.form()->footerText(), QStringLiteral("1"));
@@ -753,38 +760,6 @@ void TestDataBaseForm::helpTopic()
     Browser b;
     b.form()->HelpFlatSpeedButton->click();
     QCOMPARE(b.env.platform.helpTopics, QList<int>{8});
-}
-
-void TestDataBaseForm::screenshots()
-{
-    // Pictures for a person to look at, only when asked for.
-    const QString dir = qEnvironmentVariable("YW_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("set YW_SCREENSHOT_DIR to save the browser's pictures");
-    QList<JournalRecord> records;
-    JournalGenerator generator(7);
-    for (int i = 0; i < 20000; ++i)
-        records << generator.next();
-    Browser b(records);
-    TDataBaseForm *f = b.form();
-    f->show();
-    f->SQLFlatSpeedButton->click();
-    b.selectTitle(QStringLiteral("Пользователь"));
-    b.selectValue(QStringLiteral("O'Brien"));
-    b.runStatistics(0);
-    QTest::qWait(50);
-    QDir().mkpath(dir);
-    QVERIFY(f->grab().save(dir + QStringLiteral("/databaseform.png")));
-    f->TitleSQLFlatComboBox->setCurrentIndex(2);
-    f->SQLDateEdit1->setDate(QDate(2009, 1, 1));
-    f->SQLDateEdit2->setDate(QDate(2009, 3, 31));
-    f->DateExecFlatSpeedButton->click();
-    QTest::qWait(50);
-    QVERIFY(f->grab().save(dir + QStringLiteral("/databaseform-range.png")));
-    b.env.shell.optionForm()->show();
-    QTest::qWait(50);
-    QVERIFY(b.env.shell.optionForm()->grab().save(dir + QStringLiteral("/optionform.png")));
-    b.env.shell.optionForm()->hide();
 }
 
 QTEST_MAIN(TestDataBaseForm)

@@ -2,13 +2,14 @@
 #include "app/cp1251.h"
 #include "app/inifile.h"
 #include "app/programstate.h"
-#include "divination/hexagram.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainform.h"
 #include "gui/divination/icningform.h"
 #include "gui/divination/throwpictures.h"
 #include "journal/journal.h"
+#include "support/fixtures.h"
+#include "support/journals.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -77,21 +77,15 @@ struct Fixture {
         mainForm = std::make_unique<TMainForm>(env.ctx, env.session, env.journal, env.shell);
         if (withJournal) {
             const QString path = env.file(QStringLiteral("ibase.db"));
-            Journal::create(path);
-            env.journal.open(path);
+            QVERIFY(test::makeJournal(path));
+            QVERIFY(env.journal.open(path));
         }
     }
     ~Fixture() { form.reset(); }
 
     void installTexts() const
     {
-        QDirIterator it(fixture(QStringLiteral("texts/window")), QDir::Files);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                env.writeCp1251(QStringLiteral("Text/") + it.fileName(), splitLines(QString::fromUtf8(f.readAll())));
-        }
+        test::installFixtureFolder(env, QStringLiteral("texts/window"), QStringLiteral("Text"));
     }
 
     void settings(const QString &key, int value) const
@@ -198,7 +192,6 @@ private slots:
     void helpTopic();
     void wholeDivinationFromMainWindow_data();
     void wholeDivinationFromMainWindow();
-    void screenshots();
 
 private:
     QTemporaryDir m_tmp;
@@ -323,7 +316,7 @@ void TstDivinationForm::weightedCoinDivination()
     QVERIFY(f->OldFlatGroupBox->styleSheet().contains(u"#a09683"_qs));
     for (int k = 1; k <= 6; ++k) {
         QCOMPARE(valueField(f, "GO", k), QString(lines.at(k - 1)));
-        QCOMPARE(valueField(f, "GY", k), QString(hex::youngValue(lines.at(k - 1))));
+        QCOMPARE(valueField(f, "GY", k), QString(u"887878"_qs.at(k - 1))); // 9 -> 8, 6 -> 7
         const QColor base = child<QLineEdit>(f, QStringLiteral("GO%1FlatEdit").arg(k).toLatin1().constData())
                                 ->palette()
                                 .color(QPalette::Base);
@@ -397,15 +390,17 @@ void TstDivinationForm::weightedWithoutMovingLines()
     fx.settings(u"IntIndex"_qs, 2);
     fx.autoSave(true);
     TICningForm *f = fx.open();
-    fx.cast(u"787878"_qs, CastVariant::Weighted);
-    QCOMPARE(f->state().oldNumber, f->state().youngNumber);
+    fx.cast(u"787878"_qs, CastVariant::Weighted); // 63: water over fire
+    QCOMPARE(f->state().oldNumber, u"63"_qs);
+    QCOMPARE(f->state().youngNumber, u"63"_qs);
     for (int k = 1; k <= 6; ++k)
         QVERIFY(child<QLineEdit>(f, QStringLiteral("GO%1FlatEdit").arg(k).toLatin1().constData())
                     ->palette()
                     .color(QPalette::Base) != TICningForm::kMovingLine);
     f->close();
     QCOMPARE(fx.records().size(), 1);
-    QCOMPARE(fx.records()[0].geksagrammaYou, fx.records()[0].geksagrammaOld);
+    QCOMPARE(fx.records()[0].geksagrammaOld, 63);
+    QCOMPARE(fx.records()[0].geksagrammaYou, 63);
 }
 
 void TstDivinationForm::diceDivination()
@@ -420,7 +415,7 @@ void TstDivinationForm::diceDivination()
     QCOMPARE(f->GraphResultColumnListBox->item(4, 4)->text(), u"1 + 1 + 4 = 6 = 6 Черта Инь (ст)"_qs);
     QCOMPARE(f->GraphResultColumnListBox->item(4, 1)->text(), u"1"_qs);
     // Dice captions end with the number.
-    QCOMPARE(f->GraphFlatGroupBox->title(), u"Графический стол гадания - гексаграмма "_qs + f->state().oldNumber);
+    QCOMPARE(f->GraphFlatGroupBox->title(), u"Графический стол гадания - гексаграмма 63"_qs);
     QCOMPARE(f->ElementImages[0]->pixmap().size(), QSize(64, 64));
 }
 
@@ -600,7 +595,7 @@ void TstDivinationForm::autoSaveRules()
         QCOMPARE(r.userName, u"Имя не задано"_qs);
         QCOMPARE(r.date, QDate(2026, 12, 11));
         QCOMPARE(r.time, QTime(14, 5, 9));
-        QCOMPARE(r.geksagrammaOld, hex::kingWenNumber(u"010101"_qs).toInt());
+        QCOMPARE(r.geksagrammaOld, 63); // lines 787878 from the bottom: water over fire
         QCOMPARE((QStringList{r.go[0], r.go[1], r.go[2], r.go[3], r.go[4], r.go[5]}),
                  (QStringList{u"7"_qs, u"8"_qs, u"7"_qs, u"8"_qs, u"7"_qs, u"8"_qs}));
         QCOMPARE(r.interpretation, u"Западный вариант Ирмы Кольден"_qs);
@@ -912,10 +907,11 @@ void TstDivinationForm::wholeDivinationFromMainWindow_data()
     QTest::addColumn<int>("method");
     QTest::addColumn<int>("variant");
     QTest::addColumn<int>("expectedOld");
-    QTest::newRow("coins") << 0 << 1 << 3;
-    QTest::newRow("dice") << 1 << 0 << 1;
-    QTest::newRow("Xiantian") << 2 << 1 << 54;
-    QTest::newRow("numerological") << 3 << 1 << 39;
+    QTest::addColumn<QString>("methodName");
+    QTest::newRow("coins") << 0 << 1 << 3 << u"Метод 3 монет"_qs;
+    QTest::newRow("dice") << 1 << 0 << 1 << u"Метод 3 игральных костей"_qs;
+    QTest::newRow("Xiantian") << 2 << 1 << 54 << u"Метод Сяньтянь"_qs;
+    QTest::newRow("numerological") << 3 << 1 << 39 << u"Нумерологический метод"_qs;
 }
 
 void TstDivinationForm::wholeDivinationFromMainWindow()
@@ -923,6 +919,7 @@ void TstDivinationForm::wholeDivinationFromMainWindow()
     QFETCH(int, method);
     QFETCH(int, variant);
     QFETCH(int, expectedOld);
+    QFETCH(QString, methodName);
     Fixture fx;
     fx.autoSave(true);
     fx.settings(u"TypeMethod"_qs, method);
@@ -955,53 +952,8 @@ void TstDivinationForm::wholeDivinationFromMainWindow()
     const QList<JournalRecord> saved = fx.records();
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved[0].geksagrammaOld, expectedOld);
-    QCOMPARE(saved[0].method, cast::methodNames()[method]);
+    QCOMPARE(saved[0].method, methodName);
     QCOMPARE(saved[0].principle, u"Программный расчет"_qs);
-}
-
-void TstDivinationForm::screenshots()
-{
-    // Pictures for a person to look at; written only when asked for.
-    const QString dir = qEnvironmentVariable("YW_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("set YW_SCREENSHOT_DIR to save screenshots");
-    QDir().mkpath(dir);
-    {
-        Fixture fx;
-        // The real interpretation texts, as the program has them.
-        for (const QString &name : {u"IKolde.dat"_qs, u"CCanon.dat"_qs, u"CVernov.dat"_qs, u"PRonin.dat"_qs}) {
-            QFile::remove(fx.env.file(u"Text/"_qs + name));
-            fx.env.copyFromBuild(u"Text/"_qs + name);
-        }
-        fx.settings(u"IntIndex"_qs, 1);
-        fx.settings(u"NumEnable"_qs, 1);
-        TICningForm *f = fx.open();
-        f->grab().save(dir + u"/divination-before.png"_qs);
-        fx.cast(u"986"_qs, CastVariant::Weighted);
-        f->grab().save(dir + u"/divination-during.png"_qs);
-        fx.cast(u"878"_qs, CastVariant::Weighted);
-        f->grab().save(dir + u"/divination-after.png"_qs);
-    }
-    {
-        Fixture fx;
-        fx.settings(u"TypeMethod"_qs, 3);
-        fx.settings(u"IntIndex"_qs, 1);
-        TICningForm *f = fx.open();
-        f->QuestFlatEdit->setText(u"Чем закончится переезд?"_qs);
-        fx.env.platform.setNow(QDateTime(QDate(2004, 2, 7), QTime(10, 15)));
-        f->StartFlatButtonClick();
-        f->grab().save(dir + u"/divination-numerology-panel.png"_qs);
-        f->StartNumeroFlatSpeedButtonClick();
-        f->grab().save(dir + u"/divination-numerology.png"_qs);
-    }
-    {
-        Fixture fx;
-        fx.settings(u"TypeMethod"_qs, 1);
-        fx.settings(u"IntIndex"_qs, 0);
-        TICningForm *f = fx.open();
-        fx.cast(u"878878"_qs, CastVariant::Majority, true);
-        f->grab().save(dir + u"/divination-dice.png"_qs);
-    }
 }
 
 QTEST_MAIN(TstDivinationForm)
