@@ -15,10 +15,10 @@ namespace yw {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
-void Application::reportError(Platform *platform, const QString &text)
+void Application::reportError(Platform *platform, const QString &text, QWidget *parent)
 {
     if (platform)
-        platform->message(nullptr, MsgIcon::Error, QStringLiteral("Yarrowind"), text, MsgButton::Ok, MsgButton::Ok);
+        platform->message(parent, MsgIcon::Error, QStringLiteral("Yarrowind"), text, MsgButton::Ok, MsgButton::Ok);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

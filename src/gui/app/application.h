@@ -13,8 +13,9 @@ public:
     void setPlatform(Platform *platform) { m_platform = platform; }
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The general error report, also used where an error is caught outside an event.
-    static void reportError(Platform *platform, const QString &text);
+    // The general error report, also used where an error is caught outside an event: a message
+    // box with the error's text, over `parent` when given.
+    static void reportError(Platform *platform, const QString &text, QWidget *parent = nullptr);
 
 private:
     Platform *m_platform = nullptr;

@@ -81,15 +81,15 @@ void FittingComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-bool guarded(const AppContext &ctx, const std::function<void()> &work, const std::function<void()> &restore)
+bool guarded(const AppContext &ctx, const std::function<void()> &work, const OnFailure &onFailure)
 {
     try {
         work();
         return true;
     } catch (const Error &e) {
-        if (restore)
-            restore();
-        Application::reportError(ctx.platform, e.text());
+        if (onFailure.restore)
+            onFailure.restore(e);
+        Application::reportError(ctx.platform, e.text(), onFailure.over);
     }
     return false;
 }

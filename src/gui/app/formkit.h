@@ -61,11 +61,19 @@ public:
     void showPopup() override;
 };
 
+// What a guarded handler does when its work fails, before the error is reported.
+struct OnFailure {
+    // Gives the window its controls back; it sees the error, for a status line that tells it.
+    std::function<void(const Error &)> restore;
+    // The window the error box stands over; none: the box stands alone, as the general handler's.
+    QWidget *over = nullptr;
+};
+
 // The windows' one way to fail. A handler whose work can fail runs it here: a yw::Error it
-// throws goes to the general error report (the same message box as Application::notify shows)
-// after `restore` has given the window its controls back, and the program goes on. The error
+// throws goes to the general error report (the message box Application::notify shows) once
+// onFailure.restore has given the window its controls back, and the program goes on. The error
 // never unwinds Qt's signal machinery. False when the work failed.
-bool guarded(const AppContext &ctx, const std::function<void()> &work, const std::function<void()> &restore = {});
+bool guarded(const AppContext &ctx, const std::function<void()> &work, const OnFailure &onFailure = {});
 
 // Runs work and ignores a yw::Error it throws. Only where the program's rules say a failure is
 // ignored: reading the settings, the windows' fonts among them, and writing the settings of the

@@ -439,8 +439,10 @@ void TICningForm::FormCreate()
 
 void TICningForm::RegistryChingLoad()
 {
-    // One guarded sequence: the first failure (typically a missing users list) ends it.
-    try {
+    // The program's rules make this one guarded sequence whose failure is not reported: the
+    // first failure (typically a missing users list) ends it, the font keeps its design value
+    // and the method falls back to the coins.
+    const bool read = ignoringErrors([this] {
         const IniFile ini = m_ctx.settings();
         const int intIndex = ini.readInteger(kChing, QStringLiteral("IntIndex"), 0);
         IntFlatComboBox->setCurrentIndex(intIndex >= 0 && intIndex < IntFlatComboBox->count() ? intIndex : 0);
@@ -461,11 +463,10 @@ void TICningForm::RegistryChingLoad()
 
         const StoredFont stored = readFont(ini, kChing);
         IntrpretFlatMemo->setFont(stored.font);
-        m_fontColor = stored.color;
         setTextColor(IntrpretFlatMemo, stored.color);
-    } catch (const Error &) {
+    });
+    if (!read)
         TypeMethodFlatComboBox->setCurrentIndex(0);
-    }
 }
 
 void TICningForm::RegistryChingSave()
@@ -482,11 +483,7 @@ void TICningForm::FormClose()
 {
     if (autoSave())
         SaveResultChing();
-    try {
-        RegistryChingSave();
-    } catch (const Error &e) {
-        reportError(e.text());
-    }
+    guarded(m_ctx, [this] { RegistryChingSave(); });
 }
 
 void TICningForm::keyPressEvent(QKeyEvent *event)
@@ -748,13 +745,9 @@ void TICningForm::StartNumeroFlatSpeedButtonClick()
     in.year = YearNumeroFlatComboBox->currentIndex() < 0 ? 0 : YearNumeroFlatComboBox->currentText().toInt();
     in.question = TextNumeroFlatEdit->text();
     numero::Result r;
-    try {
-        r = numero::calculate(in);
-    } catch (const Error &e) {
-        // No date, no calculation: the panel stays as it is for another try.
-        reportError(e.text());
+    // No date, no calculation: the panel stays as it is for another try.
+    if (!guarded(m_ctx, [&] { r = numero::calculate(in); }))
         return;
-    }
 
     LtValLabel->setText(r.lowerText);
     HtValtLabel->setText(r.upperText);
@@ -820,11 +813,7 @@ void TICningForm::showTickedInterpretation()
 
 void TICningForm::showInterpretation(const QString &number)
 {
-    try {
-        LoadInterp(number, programState().interpretationFile, IntrpretFlatMemo, textDir());
-    } catch (const Error &e) {
-        reportError(e.text());
-    }
+    guarded(m_ctx, [&] { LoadInterp(number, programState().interpretationFile, IntrpretFlatMemo, textDir()); });
 }
 
 void TICningForm::IntFlatComboBoxChange()
@@ -848,12 +837,10 @@ void TICningForm::YouFlatCheckBoxClick()
 
 void TICningForm::DescFlatSpeedButtonClick()
 {
-    try {
+    guarded(m_ctx, [this] {
         const QStringList desc = InterKey(QStringLiteral("[%Desc]"), programState().interpretationFile, textDir());
         setMemoLines(IntrpretFlatMemo, QStringList{QStringLiteral("Описание интерпретации:"), QString()} + desc);
-    } catch (const Error &e) {
-        reportError(e.text());
-    }
+    });
 }
 
 void TICningForm::HelpFlatSpeedButtonClick()
@@ -886,7 +873,7 @@ void TICningForm::ICPBrowserClick()
     const QString number = OldFlatCheckBox->isChecked()   ? m_state.oldNumber
                            : YouFlatCheckBox->isChecked() ? m_state.youngNumber
                                                           : QString();
-    try {
+    guarded(m_ctx, [&] {
         // The text first: a file that cannot be read leaves no page behind.
         const QString body = TextToHtml(number, programState().interpretationFile, textDir());
         const QStringList lines = htmlPageLines(number, m_ctx.platform->now(), TypeMethodFlatComboBox->currentText(),
@@ -895,27 +882,12 @@ void TICningForm::ICPBrowserClick()
             hex::tempFolder(),
             htmlPageName(number, TypeMethodFlatComboBox->currentIndex(), IntFlatComboBox->currentIndex()), lines);
         m_ctx.platform->openUrl(QUrl::fromLocalFile(path));
-    } catch (const Error &e) {
-        reportError(e.text());
-    }
+    });
 }
 
 void TICningForm::ICPFontClick()
 {
-    const std::optional<TextFont> chosen = m_ctx.platform->font(
-        this, TextFont{IntrpretFlatMemo->font(), IntrpretFlatMemo->palette().color(QPalette::Text)});
-    if (!chosen)
-        return;
-    IntrpretFlatMemo->setFont(chosen->font);
-    m_fontColor = chosen->color;
-    setTextColor(IntrpretFlatMemo, m_fontColor);
-    applyMemoScrollBarRule(IntrpretFlatMemo);
-    try {
-        IniFile ini = m_ctx.settings();
-        writeFont(ini, kChing, chosen->font, m_fontColor);
-    } catch (const Error &e) {
-        reportError(e.text());
-    }
+    changeMemoFont(m_ctx, this, IntrpretFlatMemo, kChing);
 }
 
 // ---- saving
@@ -974,11 +946,6 @@ void TICningForm::setBoxBorder(QGroupBox *box, const QColor &color)
                                       "font-weight: bold; }"
                                       "QGroupBox#%1::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }")
                            .arg(box->objectName(), color.name()));
-}
-
-void TICningForm::reportError(const QString &text)
-{
-    Application::reportError(m_ctx.platform, text);
 }
 
 } // namespace yw

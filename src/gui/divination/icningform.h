@@ -180,7 +180,6 @@ private:
     bool autoSave() const;
     QString textDir() const;
     void setBoxBorder(QGroupBox *box, const QColor &color);
-    void reportError(const QString &text);
 
     const AppContext &m_ctx;
     const Session &m_session;
@@ -191,7 +190,6 @@ private:
     cast::Method m_lastThrowMethod = cast::Method::Coins;
     CastVariant m_lastThrowVariant = CastVariant::Weighted;
     cast::Method m_reshowMethod = cast::Method::Coins;
-    QColor m_fontColor;
     bool m_saved = false;
 };
 

@@ -476,7 +476,7 @@ bool TDataBaseForm::ConnectBase(const QString &path)
             return false;
     }
     // The users list is rewritten only from a read that succeeded: a damaged users table
-    // leaves the old list as it was.
+    // leaves the old list as it was. Its error becomes this window's own connection message.
     QStringList names;
     try {
         names = m_journal.userNames();
@@ -521,12 +521,7 @@ void TDataBaseForm::gridReadFailed(const QString &text)
     // A grid read that failed while the file was being opened is told by the opening itself,
     // which closes the journal.
     if (m_journal.isOpen())
-        reportReadError(text);
-}
-
-void TDataBaseForm::reportReadError(const QString &text)
-{
-    m_ctx.platform->message(this, MsgIcon::Error, QStringLiteral("Yarrowind"), text);
+        Application::reportError(m_ctx.platform, text, this);
 }
 
 JournalFilter TDataBaseForm::currentFilter() const
@@ -590,12 +585,8 @@ void TDataBaseForm::FTitleFlatComboBoxChange()
     if (index <= 0)
         return;
     QStringList values;
-    try {
-        values = m_journal.distinctValues(m_filterFieldName);
-    } catch (const Error &e) {
-        reportReadError(e.text());
+    if (!guarded(m_ctx, [&] { values = m_journal.distinctValues(m_filterFieldName); }, {.over = this}))
         return;
-    }
     {
         const QSignalBlocker b(FValueFlatComboBox);
         FValueFlatComboBox->addItems(values);
@@ -658,12 +649,11 @@ bool TDataBaseForm::ExecSQL()
     if (!m_prepared.valid)
         return false;
     JournalTable table;
-    try {
-        table = m_journal.statistics(m_prepared.which, m_prepared.filter, m_prepared.from, m_prepared.to);
-    } catch (const Error &e) {
-        reportReadError(e.text());
+    if (!guarded(
+            m_ctx,
+            [&] { table = m_journal.statistics(m_prepared.which, m_prepared.filter, m_prepared.from, m_prepared.to); },
+            {.over = this}))
         return false;
-    }
     m_sqlModel->setTable(std::move(table));
     if (!m_sqlGridBound) {
         SQLDBGridEh->setModel(m_sqlModel);
@@ -780,17 +770,15 @@ void TDataBaseForm::FormClose()
     QString columns;
     for (QAction *a : VCol)
         columns += a->isChecked() ? u'1' : u'0';
-    IniFile ini = m_ctx.settings();
-    try {
+    guarded(m_ctx, [&] {
+        IniFile ini = m_ctx.settings();
         ini.writeString(kBase, QStringLiteral("ArrayColumn"), columns);
         ini.writeBool(kBase, QStringLiteral("Preview"), PreviewFlatSpeedButton->isChecked());
         ini.writeInteger(kBase, QStringLiteral("Height"), height());
         ini.writeInteger(kBase, QStringLiteral("Width"), width());
         ini.writeInteger(kBase, QStringLiteral("Top"), y());
         ini.writeInteger(kBase, QStringLiteral("Left"), x());
-    } catch (const Error &e) {
-        Application::reportError(m_ctx.platform, e.text());
-    }
+    });
 }
 
 } // namespace yw

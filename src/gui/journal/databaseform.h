@@ -133,7 +133,6 @@ private:
     void closeQuery();
     void journalChanged();
     void journalReset();
-    void reportReadError(const QString &text);
     void gridReadFailed(const QString &text);
     void updateFooter();
     int currentRow() const;

@@ -110,11 +110,7 @@ TExportForm::TExportForm(const AppContext &ctx, Journal &journal, const JournalF
 void TExportForm::FormCreate()
 {
     bool records = false;
-    try {
-        records = m_journal.isOpen() && m_journal.count(m_filter) > 0;
-    } catch (const Error &e) {
-        Application::reportError(m_ctx.platform, e.text());
-    }
+    guarded(m_ctx, [this, &records] { records = m_journal.isOpen() && m_journal.count(m_filter) > 0; });
     ExportFlatButton->setEnabled(records);
     RegistryExportLoad();
 }
@@ -187,14 +183,15 @@ void TExportForm::ExportFlatButtonClick()
     setControlsEnabled(false);
     showStatus(QString(), QString());
     m_handed = 0;
-    try {
-        m_total = m_journal.count(m_filter);
-    } catch (const Error &e) {
+    // A failed export gives the window back at once, with the reason in its status line: it must
+    // not be left with every control disabled.
+    const OnFailure failed{.restore = [this](const Error &e) {
         setControlsEnabled(true);
         showStatus(QStringLiteral("Экспорт не выполнен"), e.text());
-        Application::reportError(m_ctx.platform, e.text());
+    }};
+    if (!guarded(
+            m_ctx, [this] { m_total = m_journal.count(m_filter); }, failed))
         return;
-    }
     ExportFlatGauge->setRange(0, static_cast<int>(qMax<qint64>(1, m_total)));
     ExportFlatGauge->setValue(0);
     m_repaint.start();
@@ -210,19 +207,16 @@ void TExportForm::ExportFlatButtonClick()
     options.headingLines = m_heading;
     options.signatureLines = m_signature;
 
-    bool written = false;
-    try {
-        xlsx::writeWorkbook(options, m_journal, m_filter, [this](qint64) { glExportExcelExportRecord(); });
-        written = true;
-        m_lastFile = options.fileName;
-        const QString where = QDir::toNativeSeparators(QFileInfo(options.fileName).absoluteFilePath());
-        showStatus(QStringLiteral("Сохранено: %1").arg(where), where);
-    } catch (const Error &e) {
-        showStatus(QStringLiteral("Экспорт не выполнен"), e.text());
-        Application::reportError(m_ctx.platform, e.text());
-    }
-    // Whatever happened, the window is the user's again: a failed export must not leave it with
-    // every control disabled, nor one whose record count changed on the way.
+    const bool written = guarded(
+        m_ctx,
+        [&] {
+            xlsx::writeWorkbook(options, m_journal, m_filter, [this](qint64) { glExportExcelExportRecord(); });
+            m_lastFile = options.fileName;
+            const QString where = QDir::toNativeSeparators(QFileInfo(options.fileName).absoluteFilePath());
+            showStatus(QStringLiteral("Сохранено: %1").arg(where), where);
+        },
+        failed);
+    // The window is the user's again, also when the record count changed on the way.
     setControlsEnabled(true);
     if (written && ExcelVisibleFlatCheckBox->isChecked())
         m_ctx.platform->openUrl(QUrl::fromLocalFile(options.fileName));

@@ -213,12 +213,10 @@ void TOptionForm::FormClose()
 {
     if (PathBaseFlatEdit->text().trimmed().isEmpty())
         PathBaseFlatEdit->setText(QDir::toNativeSeparators(m_ctx.programFile(QStringLiteral("ibase.db"))));
-    IniFile ini = m_ctx.settings();
-    try {
+    guarded(m_ctx, [this] {
+        IniFile ini = m_ctx.settings();
         ini.writeString(kOption, kPathBase, PathBaseFlatEdit->text());
-    } catch (const Error &e) {
-        Application::reportError(m_ctx.platform, e.text());
-    }
+    });
 }
 
 } // namespace yw

@@ -1,0 +1,175 @@
+// The pieces every window shares: the one guard of the windows' handlers, the documented way to
+// ignore a failure, the dialogs' one closing behaviour and the flat tool-button factory.
+#include "app/error.h"
+#include "gui/app/formkit.h"
+#include "support/testenv.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <QToolButton>
+
+using namespace yw;
+
+namespace {
+
+// A dialog that counts its closing steps.
+class CountingDialog : public FormDialog {
+public:
+    int closings = 0;
+
+protected:
+    void FormClose() override { ++closings; }
+};
+
+} // namespace
+
+class TstFormKit : public QObject {
+    Q_OBJECT
+private slots:
+    void guardReportsTheErrorAfterTheWindowIsGivenBack();
+    void guardLeavesSuccessAlone();
+    void guardShowsTheBoxOverTheWindowAsked();
+    void ignoredErrorsShowNothing();
+    void dialogClosesOnce_data();
+    void dialogClosesOnce();
+    void flatButtons_data();
+    void flatButtons();
+};
+
+void TstFormKit::guardReportsTheErrorAfterTheWindowIsGivenBack()
+{
+    TestEnv env;
+    QString restoredWith;
+    bool restoredBeforeTheBox = false;
+    env.platform.onMessage = [&](const ScriptedPlatform::Shown &) { restoredBeforeTheBox = !restoredWith.isEmpty(); };
+    const bool ok = guarded(
+        env.ctx,
+        [] { throw Error(ErrorKind::Io, QStringLiteral("Не удается записать файл"), QStringLiteral("/x/y.ini")); },
+        {.restore = [&](const Error &e) { restoredWith = e.message(); }});
+    QVERIFY(!ok);
+    QCOMPARE(restoredWith, QStringLiteral("Не удается записать файл"));
+    QVERIFY(restoredBeforeTheBox);
+    QCOMPARE(env.platform.messages.size(), 1);
+    const ScriptedPlatform::Shown &shown = env.platform.messages.first();
+    QCOMPARE(shown.icon, MsgIcon::Error);
+    QCOMPARE(shown.caption, QStringLiteral("Yarrowind"));
+    QCOMPARE(shown.text, QStringLiteral("Не удается записать файл\r\n/x/y.ini"));
+    QCOMPARE(shown.buttons, int(MsgButton::Ok));
+}
+
+void TstFormKit::guardLeavesSuccessAlone()
+{
+    TestEnv env;
+    int runs = 0;
+    bool restored = false;
+    QVERIFY(guarded(env.ctx, [&] { ++runs; }, {.restore = [&](const Error &) { restored = true; }}));
+    QCOMPARE(runs, 1);
+    QVERIFY(!restored);
+    QVERIFY(env.platform.messages.isEmpty());
+}
+
+void TstFormKit::guardShowsTheBoxOverTheWindowAsked()
+{
+    // The scripted platform does not record a box's window, so a platform that does stands in.
+    struct ParentRecorder : ScriptedPlatform {
+        QList<QWidget *> parents;
+        int message(QWidget *parent, MsgIcon icon, const QString &caption, const QString &text, int buttons,
+                    int defaultButton) override
+        {
+            parents << parent;
+            return ScriptedPlatform::message(parent, icon, caption, text, buttons, defaultButton);
+        }
+    };
+    TestEnv env;
+    ParentRecorder platform;
+    env.ctx.platform = &platform;
+    QWidget window;
+    guarded(env.ctx, [] { throw Error(QStringLiteral("a")); }, {.over = &window});
+    guarded(env.ctx, [] { throw Error(QStringLiteral("b")); });
+    QCOMPARE(platform.parents, (QList<QWidget *>{&window, nullptr}));
+    QCOMPARE(platform.messageTexts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+void TstFormKit::ignoredErrorsShowNothing()
+{
+    TestEnv env;
+    bool after = false;
+    QVERIFY(!ignoringErrors([&] {
+        throw Error(QStringLiteral("Unable to write to /x/iching.ini"));
+        after = true;
+    }));
+    QVERIFY(!after);
+    QVERIFY(ignoringErrors([] {}));
+    QVERIFY(env.platform.messages.isEmpty());
+}
+
+void TstFormKit::dialogClosesOnce_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("close") << QStringLiteral("close");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("accept") << QStringLiteral("accept");
+    QTest::newRow("reject") << QStringLiteral("reject");
+}
+
+void TstFormKit::dialogClosesOnce()
+{
+    QFETCH(QString, way);
+    CountingDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.closings, 0);
+    if (way == QLatin1String("close"))
+        dialog.close();
+    else if (way == QLatin1String("escape"))
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else if (way == QLatin1String("accept"))
+        dialog.accept();
+    else
+        dialog.reject();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.closings, 1);
+    // Closed again, or shown and closed again: the closing steps do not run twice.
+    dialog.done(QDialog::Rejected);
+    dialog.show();
+    dialog.close();
+    QCOMPARE(dialog.closings, 1);
+}
+
+void TstFormKit::flatButtons_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("plain") << int(FlatPlain) << false << int(Qt::NoFocus);
+    QTest::newRow("toggle") << int(FlatToggle) << true << int(Qt::NoFocus);
+    QTest::newRow("tab stop") << int(FlatTabStop) << false << int(Qt::TabFocus);
+    QTest::newRow("toggle and tab stop") << int(FlatToggle | FlatTabStop) << true << int(Qt::TabFocus);
+}
+
+void TstFormKit::flatButtons()
+{
+    QFETCH(int, options);
+    QFETCH(bool, checkable);
+    QFETCH(int, focus);
+    QWidget bar;
+    QToolButton *placed =
+        flatButton(&bar, "PlacedButton", QRect(50, 1, 23, 22), Glyph::Help, QStringLiteral("Справка"), options);
+    QCOMPARE(placed->parent(), &bar);
+    QCOMPARE(placed->objectName(), QStringLiteral("PlacedButton"));
+    QCOMPARE(placed->geometry(), QRect(50, 1, 23, 22));
+    QCOMPARE(placed->toolTip(), QStringLiteral("Справка"));
+    QVERIFY(placed->autoRaise());
+    QCOMPARE(placed->iconSize(), QSize(16, 16));
+    QVERIFY(!placed->icon().isNull());
+    QCOMPARE(placed->isCheckable(), checkable);
+    QCOMPARE(int(placed->focusPolicy()), focus);
+
+    // Without a place the button is left for a layout to place.
+    QToolButton *free = flatButton(&bar, "FreeButton", QRect(), Glyph::Close, QString(), options);
+    QCOMPARE(free->pos(), QPoint(0, 0));
+    QCOMPARE(free->isCheckable(), checkable);
+}
+
+QTEST_MAIN(TstFormKit)
+#include "tst_formkit.moc"
