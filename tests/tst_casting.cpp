@@ -352,5 +352,101 @@ void TstCasting::noRecordBeforeTheEnd()
     QCOMPARE(r->geksagrammaYou, r->geksagrammaOld);
 }
 
+void TstCasting::manualRecordRules_data()
+{
+    QTest::addColumn<QString>("lines"); // values of lines 1..6
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("oldNumber");
+    QTest::addColumn<int>("youngNumber");
+    QTest::addColumn<QString>("savedQuestion");
+    QTest::addColumn<QString>("savedUser");
+    // Numbers by hand from the King Wen sequence: six yang lines are 1, six yin lines 2, and
+    // yin lines over one yang line at the bottom 24 (Return).
+    QTest::newRow("all still yang") << u"777777"_qs << u"Вопрос"_qs << u"Анна"_qs << 1 << 1 << u"Вопрос"_qs
+                                    << u"Анна"_qs;
+    QTest::newRow("all still yin, no question, no user") << u"888888"_qs << u"<Введите свой вопрос...>"_qs << u"  "_qs
+                                                         << 2 << 2 << u"Вопрос на задавался"_qs << u"Имя не задано"_qs;
+    QTest::newRow("old yang lines turn: 1 -> 2")
+        << u"999999"_qs << QString() << u"Иван"_qs << 1 << 2 << u"Вопрос на задавался"_qs << u"Иван"_qs;
+    QTest::newRow("one moving line at the bottom: 2 -> 24")
+        << u"688888"_qs << u"x"_qs << u"Иван"_qs << 2 << 24 << u"x"_qs << u"Иван"_qs;
+}
+
+void TstCasting::manualRecordRules()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, question);
+    QFETCH(QString, user);
+    QFETCH(int, oldNumber);
+    QFETCH(int, youngNumber);
+    QFETCH(QString, savedQuestion);
+    QFETCH(QString, savedUser);
+    ManualEntry e;
+    e.date = QDate(2009, 1, 31);
+    e.timeText = u"9:05:00"_qs;
+    e.question = question;
+    e.userName = user;
+    e.interpretation = u"Западный вариант"_qs;
+    e.method = u"Метод 3 монет"_qs;
+    for (int i = 0; i < 6; ++i)
+        e.lines[size_t(i)] = lines.at(i).digitValue();
+    const JournalRecord r = manualRecord(e);
+    QCOMPARE(r.geksagrammaOld, oldNumber);
+    QCOMPARE(r.geksagrammaYou, youngNumber);
+    QCOMPARE(r.question, savedQuestion);
+    QCOMPARE(r.userName, savedUser);
+    QCOMPARE(r.date, QDate(2009, 1, 31));
+    QCOMPARE(r.time, QTime(9, 5, 0));
+    QCOMPARE(r.principle, u"Ручной ввод"_qs);
+    QCOMPARE(r.go[0], lines.left(1));
+    QCOMPARE(r.go[5], lines.right(1));
+    QCOMPARE(r.attention, QString());
+    e.interpretation.clear();
+    e.method = u" "_qs;
+    e.attention = true;
+    const JournalRecord blank = manualRecord(e);
+    QCOMPARE(blank.interpretation, u"Интерпретация не задана"_qs);
+    QCOMPARE(blank.method, u"Метод не задан"_qs);
+    QCOMPARE(blank.attention, u"!"_qs);
+    // The warning goes with the Western text only; moving lines made still keep their kind.
+    QVERIFY(manualWarning(29, u"IKolde.dat"_qs));
+    QVERIFY(!manualWarning(29, u"CCanon.dat"_qs));
+    QVERIFY(!manualWarning(1, u"IKolde.dat"_qs));
+    QCOMPARE(stillLine(6), 8);
+    QCOMPARE(stillLine(9), 7);
+    QCOMPARE(stillLine(7), 7);
+    QCOMPARE(stillLine(8), 8);
+}
+
+void TstCasting::manualRecordRefusesBadDateOrTime_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no date") << QDate() << u"9:05:00"_qs << u"Дата гадания указана неверно."_qs;
+    QTest::newRow("minutes not typed") << QDate(2009, 1, 31) << u"9:  :00"_qs
+                                       << u"Время гадания \"9:  :00\" указано неверно."_qs;
+    QTest::newRow("hour 25") << QDate(2009, 1, 31) << u"25:00:00"_qs
+                             << u"Время гадания \"25:00:00\" указано неверно."_qs;
+}
+
+void TstCasting::manualRecordRefusesBadDateOrTime()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, time);
+    QFETCH(QString, message);
+    ManualEntry e;
+    e.date = date;
+    e.timeText = time;
+    try {
+        manualRecord(e);
+        QFAIL("a record without a real date and time");
+    } catch (const Error &err) {
+        QCOMPARE(err.text(), message);
+        QCOMPARE(int(err.kind()), int(ErrorKind::BadInput));
+    }
+}
+
 QTEST_GUILESS_MAIN(TstCasting)
 #include "tst_casting.moc"
