@@ -47,6 +47,14 @@ void centreOnScreen(QWidget *window)
     window->move(avail.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Text, color);
+    pal.setColor(QPalette::WindowText, color);
+    widget->setPalette(pal);
+}
+
 void fitPopupToItems(QComboBox *box)
 {
     const QFontMetrics metrics(box->font());

@@ -48,6 +48,9 @@ private:
 
 void centreOnScreen(QWidget *window);
 
+// The colour of a control's text, whether the control draws it as text or as window text.
+void setTextColor(QWidget *widget, const QColor &color);
+
 // Lets a combo box's drop-down list be as wide as its widest item where the box is narrower.
 void fitPopupToItems(QComboBox *box);
 // The width at which a drop-down list box shows each of `texts` whole.

@@ -149,6 +149,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The controls as designed (icningform_layout.cpp).
+    void buildLayout();
     void buildTopBar();
     HexagramBox buildHexagramBox(QWidget *parent, const char *boxName, const char *prefixLabel, const char *prefixImage,
                                  const char *prefixValue, const char *triPrefix, const char *numberName,
@@ -165,6 +167,11 @@ private:
     void showThrow(const cast::Throw &t, int line);
     void drawThrow(cast::Method method, const std::array<int, 3> &elements);
     void endCast(CastVariant variant);
+    // The one display of a cast's end, whichever method made it: the old hexagram and, under
+    // the weighted variant, its line values, trigram hotspots and the young hexagram.
+    void showResult(CastVariant variant);
+    // The close button back, and the save button offered unless saving is automatic.
+    void giveWindowBack();
     void showOldBox();
     void pointHotspots(HexagramBox &box, const QString &bits);
     void GeksagrammYoung(bool withNumbers);
