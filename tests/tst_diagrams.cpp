@@ -3,7 +3,8 @@
 #include "gui/app/pictures.h"
 #include "gui/reference/diagram1form.h"
 #include "gui/reference/diagram2form.h"
-#include "refhelpers.h"
+#include "support/fixtures.h"
+#include "support/windows.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -15,6 +16,10 @@
 using namespace yw;
 
 namespace {
+
+// The table's numbers: dark blue, the chosen one dark red.
+const QColor kNormal(0, 104, 216);
+const QColor kChosen(128, 0, 0);
 
 const QStringList kTableRows = {
     // lower \ upper: Кунь Гэнь Кань Сюнь Чжень Ли Дуй Цянь
@@ -185,14 +190,14 @@ void TstDiagrams::chosenColour()
     f.show();
     NumLabel *first = cell(f, QStringLiteral("02"));
     NumLabel *second = cell(f, QStringLiteral("23"));
-    QCOMPARE(first->palette().color(QPalette::WindowText), NumLabel::kNormal);
+    QCOMPARE(first->palette().color(QPalette::WindowText), kNormal);
     QTest::mouseClick(first, Qt::LeftButton);
     QTest::mouseMove(f.CornerLabel); // the mouse leaves the label
-    QCOMPARE(first->palette().color(QPalette::WindowText), NumLabel::kChosen);
+    QCOMPARE(first->palette().color(QPalette::WindowText), kChosen);
     QTest::mouseClick(second, Qt::LeftButton);
     QTest::mouseMove(f.CornerLabel);
-    QCOMPARE(first->palette().color(QPalette::WindowText), NumLabel::kNormal);
-    QCOMPARE(second->palette().color(QPalette::WindowText), NumLabel::kChosen);
+    QCOMPARE(first->palette().color(QPalette::WindowText), kNormal);
+    QCOMPARE(second->palette().color(QPalette::WindowText), kChosen);
     int chosen = 0;
     for (NumLabel *l : f.glNum)
         chosen += l->chosen();

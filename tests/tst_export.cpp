@@ -1,7 +1,7 @@
 #include "app/error.h"
 #include "export/workbook.h"
 #include "support/records.h"
-#include "xlsxread.h"
+#include "support/xlsxread.h"
 
 #include <QFile>
 #include <QTemporaryDir>

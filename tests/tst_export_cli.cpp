@@ -1,7 +1,7 @@
 #include "support/cli.h"
 #include "support/journals.h"
 #include "support/records.h"
-#include "xlsxread.h"
+#include "support/xlsxread.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

@@ -1,12 +1,15 @@
-#include "divination/hexagram.h"
 #include "export/workbook.h"
 #include "gui/app/application.h"
 #include "gui/app/mainform.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/exportform.h"
 #include "journal/journal.h"
-#include "refhelpers.h"
-#include "xlsxread.h"
+#include "support/fixtures.h"
+#include "support/journals.h"
+#include "support/kingwen.h"
+#include "support/records.h"
+#include "support/windows.h"
+#include "support/xlsxread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,22 +24,15 @@ using namespace yw;
 
 namespace {
 
+// Hexagram `number` cast without moving lines, asked as "Вопрос <number>".
 JournalRecord rec(const QString &user, int number)
 {
-    JournalRecord r;
-    r.date = QDate(2009, 1, 31);
-    r.time = QTime(12, 0, 0);
-    r.userName = user;
-    r.question = QStringLiteral("Вопрос %1").arg(number);
-    r.geksagrammaOld = number;
-    r.geksagrammaYou = number;
-    const QString code = hex::lineCode(number);
-    for (int i = 0; i < 6; ++i)
-        r.go[size_t(i)] = code.mid(5 - i, 1);
-    r.interpretation = QStringLiteral("Канонический текст");
-    r.method = QStringLiteral("Метод 3 монет");
-    r.principle = kPrincipleProgram;
-    return r;
+    return test::record({.time = QTime(12, 0, 0),
+                         .user = user,
+                         .question = QStringLiteral("Вопрос %1").arg(number),
+                         .oldNo = number,
+                         .youngNo = number,
+                         .lines = test::linesBottomFirst(number)});
 }
 
 struct Fixture {
@@ -44,12 +40,11 @@ struct Fixture {
     QTemporaryDir out;
     explicit Fixture(int records = 3)
     {
-        Journal::create(env.file(QStringLiteral("ibase.db")));
-        env.journal.open(env.file(QStringLiteral("ibase.db")));
         QList<JournalRecord> rs;
         for (int i = 0; i < records; ++i)
             rs << rec(i % 2 ? QStringLiteral("Борис") : QStringLiteral("Анна"), i + 1);
-        env.journal.appendAll(rs);
+        QVERIFY(test::makeJournal(env.file(QStringLiteral("ibase.db")), rs));
+        QVERIFY(env.journal.open(env.file(QStringLiteral("ibase.db"))));
         IniFile ini = env.ctx.settings();
         ini.writeString(QStringLiteral("Export"), QStringLiteral("Path"), out.path() + QLatin1Char('/'));
     }
@@ -137,13 +132,13 @@ void TstExportForm::exportWritesWorkbook()
     const test::Workbook wb = test::readXlsx(file);
     QCOMPARE(wb.sheetNames, QStringList{QStringLiteral("Report")});
     QVERIFY(wb.row(1).isEmpty());
-    QCOMPARE(wb.row(2), xlsx::fieldNames());
+    QCOMPARE(wb.row(2), test::kExportFieldNames);
     QCOMPARE(wb.at(QStringLiteral("D3")), QStringLiteral("Анна"));
     QCOMPARE(wb.at(QStringLiteral("D4")), QStringLiteral("Борис"));
     QCOMPARE(wb.at(QStringLiteral("E5")), QStringLiteral("Вопрос 3"));
     QCOMPARE(wb.at(QStringLiteral("B5")), QStringLiteral("31.01.2009"));
     QCOMPARE(wb.at(QStringLiteral("F5")), QStringLiteral("3"));
-    QCOMPARE(wb.at(QStringLiteral("Q5")), kPrincipleProgram);
+    QCOMPARE(wb.at(QStringLiteral("Q5")), QStringLiteral("Программный расчет"));
     QCOMPARE(wb.lastRow, 5);
     // The bar went record by record to the end; the controls are the user's again.
     QCOMPARE(f.handedOver(), qint64(3));
@@ -342,7 +337,10 @@ void TstExportForm::fromBrowserFilter()
                             }));
     QCOMPARE(written, fx.outFile(QStringLiteral("ExportBase_UserName_11_12_2026.xlsx")));
     const test::Workbook wb = test::readXlsx(written);
-    QCOMPARE(wb.lastRow, 4); // two of the four records
+    QCOMPARE(wb.lastRow, 4); // two of the four records: the first and the third
+    QCOMPARE(wb.at(QStringLiteral("A3")), QStringLiteral("1"));
+    QCOMPARE(wb.at(QStringLiteral("D3")), QStringLiteral("Анна"));
+    QCOMPARE(wb.at(QStringLiteral("A4")), QStringLiteral("3"));
     QCOMPARE(wb.at(QStringLiteral("D4")), QStringLiteral("Анна"));
 
     // "Без фильтра" again: every record, but the name keeps the last field chosen.
@@ -354,7 +352,12 @@ void TstExportForm::fromBrowserFilter()
                                 written = f->lastFile();
                             }));
     QCOMPARE(written, fx.outFile(QStringLiteral("ExportBase_UserName_11_12_2026.xlsx")));
-    QCOMPARE(test::readXlsx(written).lastRow, 6);
+    const test::Workbook all = test::readXlsx(written);
+    QCOMPARE(all.lastRow, 6);
+    for (int row = 3; row <= 6; ++row) {
+        QCOMPARE(all.at(QStringLiteral("A%1").arg(row)), QString::number(row - 2));
+        QCOMPARE(all.at(QStringLiteral("D%1").arg(row)), row % 2 ? QStringLiteral("Анна") : QStringLiteral("Борис"));
+    }
     fx.env.shell.destroyJournalWindows();
 }
 

@@ -10,6 +10,7 @@
 #include "gui/journal/optionform.h"
 #include "journal/journal.h"
 #include "support/journalfaults.h"
+#include "support/journals.h"
 #include "support/records.h"
 #include "support/testenv.h"
 
@@ -33,8 +34,8 @@ QList<JournalRecord> sample()
 {
     return {
         sampleRecord(QStringLiteral("Анна"), 7, 12, QDate(2009, 1, 30)),
-        sampleRecord(QStringLiteral("Анна"), 7, 7, QDate(2009, 1, 31), kPrincipleManual),
-        sampleRecord(QStringLiteral("Борис"), 64, 0, QDate(2009, 2, 28), kPrincipleManual),
+        sampleRecord(QStringLiteral("Анна"), 7, 7, QDate(2009, 1, 31), QStringLiteral("Ручной ввод")),
+        sampleRecord(QStringLiteral("Борис"), 64, 0, QDate(2009, 2, 28), QStringLiteral("Ручной ввод")),
     };
 }
 
@@ -46,11 +47,7 @@ struct Program {
     explicit Program(const QList<JournalRecord> &records = sample())
     {
         path = env.file(QStringLiteral("ibase.db"));
-        Journal::create(path);
-        Journal j;
-        j.open(path);
-        j.appendAll(records);
-        j.close();
+        QVERIFY(test::makeJournal(path, records));
         env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
         programState().versionText = kSettingsVersion;
     }
@@ -112,7 +109,7 @@ void TestJournalFaults::busyAtStartUpIsNeverFirstStart()
     QCOMPARE(shown.defaultButton, int(MsgButton::Retry));
     // Not the first-start mode: the program's state still says the settings are set up, and
     // the path is the user's journal, untouched.
-    QCOMPARE(programState().versionText, kSettingsVersion);
+    QCOMPARE(programState().versionText, QStringLiteral("2.3 31.01.2009"));
     QVERIFY(!p.env.shell.optionForm()->declined());
     QCOMPARE(p.env.shell.optionForm()->path(), p.path);
     QVERIFY(!p.env.journal.isOpen());
@@ -196,12 +193,7 @@ void TestJournalFaults::viewFollowsTheFile()
     QFETCH(QString, what);
     Program p;
     const QString other = p.env.file(QStringLiteral("other.db"));
-    Journal::create(other);
-    {
-        Journal j;
-        j.open(other);
-        j.appendAll({sampleRecord(QStringLiteral("Вера"), 1, 1, QDate(2010, 1, 1))});
-    }
+    QVERIFY(test::makeJournal(other, {sampleRecord(QStringLiteral("Вера"), 1, 1, QDate(2010, 1, 1))}));
     p.start();
     TDataBaseForm *f = p.browser();
     f->SQLFlatSpeedButton->click();

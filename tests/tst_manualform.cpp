@@ -6,7 +6,9 @@
 #include "gui/reference/diagram1form.h"
 #include "gui/reference/diagram2form.h"
 #include "journal/journal.h"
-#include "refhelpers.h"
+#include "support/fixtures.h"
+#include "support/journals.h"
+#include "support/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,8 +44,8 @@ struct Fixture {
         }
         env.writeCp1251(QStringLiteral("userch.dat"), {QStringLiteral("Анна"), QStringLiteral("Борис")});
         if (withJournal) {
-            Journal::create(env.file(QStringLiteral("ibase.db")));
-            env.journal.open(env.file(QStringLiteral("ibase.db")));
+            QVERIFY(test::makeJournal(env.file(QStringLiteral("ibase.db"))));
+            QVERIFY(env.journal.open(env.file(QStringLiteral("ibase.db"))));
         }
     }
     QList<JournalRecord> records() const
@@ -113,7 +115,7 @@ void TstManualForm::design()
     QCOMPARE(f.ManualOldGeksaFlatEdit->text(), QStringLiteral("01"));
     QCOMPARE(f.ManualYouGeksaFlatEdit->text(), QStringLiteral("01"));
     QVERIFY(f.youngNumberText().isEmpty());
-    QCOMPARE(f.ManualQuestFlatEdit->text(), TManualForm::kQuestionPrompt);
+    QCOMPARE(f.ManualQuestFlatEdit->text(), QStringLiteral("<Введите свой вопрос...>"));
     QCOMPARE(f.ManualDateEdit->date(), QDate(2026, 12, 11));
     QCOMPARE(f.TimeManualFlatMaskEdit->text(), QStringLiteral("10:15:30"));
     QCOMPARE(f.UserManualFlatComboBox->count(), 2);
@@ -293,7 +295,7 @@ void TstManualForm::savesRecords()
     QCOMPARE(r.interpretation, QStringLiteral("Западный вариант Ирмы Кольден"));
     QCOMPARE(r.attention, QStringLiteral("!"));
     QCOMPARE(r.method, QStringLiteral("Метод 50 стеблей тысячелистника"));
-    QCOMPARE(r.principle, kPrincipleManual);
+    QCOMPARE(r.principle, QStringLiteral("Ручной ввод"));
     QCOMPARE(rs.at(1).question, QStringLiteral("Будет ли дождь?"));
 }
 
@@ -431,7 +433,7 @@ void TstManualForm::buttons()
 void TstManualForm::browserAddsAndDeletes()
 {
     Fixture fx(false);
-    QVERIFY(Journal::create(fx.env.file(QStringLiteral("ibase.db"))));
+    QVERIFY(test::makeJournal(fx.env.file(QStringLiteral("ibase.db"))));
     {
         IniFile ini = fx.env.ctx.settings();
         ini.writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), fx.env.file(QStringLiteral("ibase.db")));
@@ -454,7 +456,7 @@ void TstManualForm::browserAddsAndDeletes()
     const auto shown = browser->gridModel()->recordAt(0);
     QVERIFY(shown);
     QCOMPARE(shown->geksagrammaOld, 44);
-    QCOMPARE(shown->principle, kPrincipleManual);
+    QCOMPARE(shown->principle, QStringLiteral("Ручной ввод"));
 
     // A manual record can be deleted there.
     browser->DBGridEh->setCurrentIndex(browser->gridModel()->index(0, 0));

@@ -5,6 +5,7 @@
 #include "gui/journal/databaseform.h"
 #include "gui/journal/optionform.h"
 #include "journal/journal.h"
+#include "support/journals.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -41,12 +42,15 @@ void whileModal(const std::function<void(TOptionForm *)> &steps)
     });
 }
 
+// A new, empty journal at `path`; the test fails when it cannot be made.
 QString makeJournal(const QString &path)
 {
-    QFile::remove(path);
-    Journal::create(path);
+    QTest::qVerify(test::makeJournal(path), "test::makeJournal(path)", qPrintable(path), __FILE__, __LINE__);
     return path;
 }
+
+// What the settings say once they are set up.
+const QString kVersion = QStringLiteral("2.3 31.01.2009");
 
 } // namespace
 
@@ -154,7 +158,7 @@ void TestOptionForm::openSwitchesTheJournal()
     QCOMPARE(env.journal.path(), second);
     // Closed in the normal mode with the close button: the choice holds and is written.
     QCOMPARE(env.ctx.settings().readString(QStringLiteral("Option"), QStringLiteral("PathBase")), second);
-    QCOMPARE(programState().versionText, kSettingsVersion);
+    QCOMPARE(programState().versionText, kVersion);
     env.shell.destroyJournalWindows();
 }
 
@@ -370,7 +374,7 @@ void TestOptionForm::escapeCannotSkipTheFirstStart()
     form.ApplyOptionButton->setEnabled(true);
     form.ApplyOptionButton->click();
     QVERIFY(!form.isVisible());
-    QCOMPARE(programState().versionText, kSettingsVersion);
+    QCOMPARE(programState().versionText, kVersion);
 }
 
 void TestOptionForm::helpTopic()
@@ -404,7 +408,7 @@ void TestOptionForm::firstStartCreateAcceptThenNextStartOpens()
         QVERIFY(env.platform.messages.isEmpty());
         QVERIFY(env.journal.isOpen());
         QCOMPARE(env.journal.path(), created);
-        QCOMPARE(programState().versionText, kSettingsVersion);
+        QCOMPARE(programState().versionText, kVersion);
         // The main window shows without asking a second time, then ends the run.
         windows.mainForm()->show();
         QTest::qWait(20);
@@ -425,7 +429,7 @@ void TestOptionForm::firstStartCreateAcceptThenNextStartOpens()
         QCOMPARE(env.platform.folderDialogs, 0);
         QVERIFY(env.journal.isOpen());
         QCOMPARE(env.journal.path(), created);
-        QCOMPARE(programState().versionText, kSettingsVersion);
+        QCOMPARE(programState().versionText, kVersion);
         windows.mainForm()->show();
         QTest::qWait(20);
         QVERIFY(!QApplication::activeModalWidget());

@@ -1,4 +1,3 @@
-#include "divination/hexagram.h"
 #include "gui/app/application.h"
 #include "gui/app/pictures.h"
 #include "gui/journal/databaseform.h"
@@ -7,7 +6,10 @@
 #include "gui/reference/diagram2form.h"
 #include "gui/reference/previewform.h"
 #include "journal/journal.h"
-#include "refhelpers.h"
+#include "support/fixtures.h"
+#include "support/journals.h"
+#include "support/records.h"
+#include "support/windows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -131,11 +133,12 @@ void TstPreviewForm::numberShowsCardLinesHotspots_data()
     QTest::addColumn<QString>("lines"); // pictures, bottom line first
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
-    QTest::newRow("1") << 1 << QStringLiteral("333333") << 0 << 0;
-    QTest::newRow("2") << 2 << QStringLiteral("111111") << 6 << 6;
-    QTest::newRow("3") << 3 << QStringLiteral("311131") << 1 << 3;
-    QTest::newRow("63") << 63 << QStringLiteral("313131") << 1 << 5;
-    QTest::newRow("64") << 64 << QStringLiteral("131313") << 5 << 1;
+    QTest::addColumn<QString>("state");
+    QTest::newRow("1") << 1 << QStringLiteral("333333") << 0 << 0 << QStringLiteral("01_777777_CCanon.dat");
+    QTest::newRow("2") << 2 << QStringLiteral("111111") << 6 << 6 << QStringLiteral("02_888888_CCanon.dat");
+    QTest::newRow("3") << 3 << QStringLiteral("311131") << 1 << 3 << QStringLiteral("03_878887_CCanon.dat");
+    QTest::newRow("63") << 63 << QStringLiteral("313131") << 1 << 5 << QStringLiteral("63_878787_CCanon.dat");
+    QTest::newRow("64") << 64 << QStringLiteral("131313") << 5 << 1 << QStringLiteral("64_787878_CCanon.dat");
 }
 
 void TstPreviewForm::numberShowsCardLinesHotspots()
@@ -144,19 +147,19 @@ void TstPreviewForm::numberShowsCardLinesHotspots()
     QFETCH(QString, lines);
     QFETCH(int, top);
     QFETCH(int, bottom);
+    QFETCH(QString, state);
     TestEnv env;
     prepare(env);
     TPreviewForm v(env.ctx, env.shell);
     v.IntPreviewFlatComboBox->setCurrentIndex(1);
     v.ShowFlatSpinEditInteger->setValue(number);
-    const QString two = hex::twoDigits(number);
-    QCOMPARE(v.state(), two + QLatin1Char('_') + hex::lineCode(number) + QStringLiteral("_CCanon.dat"));
+    QCOMPARE(v.state(), state);
     QVERIFY(test::samePicture(v.CardImage->pixmap(), card(env, number)));
     QCOMPARE(drawnLines(v), lines);
     QCOMPARE(v.TriTopImage->guaIndex, top);
     QCOMPARE(v.TriBotImage->guaIndex, bottom);
     QVERIFY(v.TriTopImage->isEnabled());
-    QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Канон ") + two);
+    QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Канон ") + state.left(2));
     QVERIFY(env.platform.messages.isEmpty());
 }
 
@@ -164,26 +167,28 @@ void TstPreviewForm::typedNumbers_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("shown");
-    QTest::newRow("99 gives 64") << QStringLiteral("99") << 64;
-    QTest::newRow("123 gives 12") << QStringLiteral("123") << 12;
-    QTest::newRow("650 gives 64") << QStringLiteral("650") << 64;
-    QTest::newRow("65 gives 64") << QStringLiteral("65") << 64;
-    QTest::newRow("7") << QStringLiteral("7") << 7;
+    QTest::addColumn<QString>("twoDigits");
+    QTest::newRow("99 gives 64") << QStringLiteral("99") << 64 << QStringLiteral("64");
+    QTest::newRow("123 gives 12") << QStringLiteral("123") << 12 << QStringLiteral("12");
+    QTest::newRow("650 gives 64") << QStringLiteral("650") << 64 << QStringLiteral("64");
+    QTest::newRow("65 gives 64") << QStringLiteral("65") << 64 << QStringLiteral("64");
+    QTest::newRow("7") << QStringLiteral("7") << 7 << QStringLiteral("07");
 }
 
 void TstPreviewForm::typedNumbers()
 {
     QFETCH(QString, typed);
     QFETCH(int, shown);
+    QFETCH(QString, twoDigits);
     TestEnv env;
     prepare(env);
     TPreviewForm v(env.ctx, env.shell);
     v.show();
     typeNumber(v, typed);
     QCOMPARE(v.ShowFlatSpinEditInteger->value(), shown);
-    QCOMPARE(v.state().left(2), hex::twoDigits(shown));
+    QCOMPARE(v.state().left(2), twoDigits);
     QVERIFY(test::samePicture(v.CardImage->pixmap(), card(env, shown)));
-    QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Кольден ") + hex::twoDigits(shown));
+    QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Кольден ") + twoDigits);
 }
 
 void TstPreviewForm::zeroKeepsPicture()
@@ -248,25 +253,13 @@ void TstPreviewForm::openedFromJournalGrid()
     TestEnv env;
     prepare(env);
     const QString db = env.file(QStringLiteral("ibase.db"));
-    QVERIFY(Journal::create(db));
-    {
-        Journal j;
-        QVERIFY(j.open(db));
-        JournalRecord r;
-        r.date = QDate(2009, 1, 31);
-        r.time = QTime(10, 0, 0);
-        r.userName = QStringLiteral("Анна");
-        r.question = QStringLiteral("?");
-        r.geksagrammaOld = 39; // 898788 from the top: moving lines 5 and 3
-        r.geksagrammaYou = 15;
-        const QString topFirst = QStringLiteral("898788");
-        for (int i = 0; i < 6; ++i)
-            r.go[size_t(i)] = topFirst.mid(5 - i, 1);
-        r.interpretation = kCanon;
-        r.method = QStringLiteral("Метод 3 монет");
-        r.principle = kPrincipleProgram;
-        QVERIFY(j.append(r));
-    }
+    // 39 with lines 898788 from the top: line 5 moving.
+    QVERIFY(test::makeJournal(db, {test::record({.time = QTime(10, 0, 0),
+                                                 .question = QStringLiteral("?"),
+                                                 .oldNo = 39,
+                                                 .youngNo = 15,
+                                                 .lines = QStringLiteral("887898"),
+                                                 .interpretation = kCanon})}));
     env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), db);
     env.shell.createJournalWindows();
     TDataBaseForm *browser = env.shell.dataBaseForm();

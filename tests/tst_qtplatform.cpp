@@ -5,7 +5,8 @@
 #include "gui/platform/fontdialog.h"
 #include "gui/platform/helpwindow.h"
 #include "gui/platform/qtplatform.h"
-#include "refhelpers.h"
+#include "support/fixtures.h"
+#include "support/windows.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -50,7 +51,6 @@ private slots:
     void fontDialogStartsFromTheTextFont_data();
     void fontDialogStartsFromTheTextFont();
     void fontDialogChangesTheColour();
-    void screenshots();
 };
 
 namespace {
@@ -368,57 +368,6 @@ void TstQtPlatform::fontDialogChangesTheColour()
         },
         [](QWidget *modal) { QVERIFY(qobject_cast<FontDialog *>(modal)); }));
     QVERIFY(!chosen);
-}
-
-void TstQtPlatform::screenshots()
-{
-    // Pictures for a person to look at; written only when asked for.
-    const QString dir = qEnvironmentVariable("YW_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("set YW_SCREENSHOT_DIR to save screenshots");
-    QDir().mkpath(dir);
-    QVERIFY(installQtTranslations());
-    TestEnv env;
-    env.copyFromBuild(QStringLiteral("help"));
-    QtPlatform platform(env.programDir.path());
-    const auto screen = [&](const QString &name) {
-        QTest::qWait(100);
-        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + name));
-    };
-
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Окно, ждущее ответа"));
-    dialog.setGeometry(40, 40, 360, 240);
-    QVERIFY(test::withModal([&] { dialog.exec(); },
-                            [&](QWidget *) {
-                                platform.showHelp(9);
-                                HelpWindow *help = helpWindow();
-                                help->move(300, 120);
-                                QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
-                                screen(QStringLiteral("/qtplatform-help-over-modal.png"));
-                                help->close();
-                            }));
-
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    QVERIFY(test::withModal(
-        [&] {
-            platform.font(nullptr, TextFont{font, QColor(0, 0, 128)});
-        },
-        [&](QWidget *modal) {
-            modal->move(40, 40);
-            screen(QStringLiteral("/qtplatform-font-dialog.png"));
-        }));
-    QVERIFY(test::withModal(
-        [&] {
-            QFileDialog files(nullptr, QStringLiteral("Открыть базу"), env.programDir.path());
-            files.setOption(QFileDialog::DontUseNativeDialog);
-            files.exec();
-        },
-        [&](QWidget *modal) {
-            modal->move(40, 40);
-            screen(QStringLiteral("/qtplatform-file-dialog.png"));
-        }));
 }
 
 QTEST_MAIN(TstQtPlatform)

@@ -8,8 +8,10 @@
 #include "gui/journal/databaseform.h"
 #include "gui/journal/manualform.h"
 #include "journal/journal.h"
-#include "refhelpers.h"
+#include "support/fixtures.h"
+#include "support/journals.h"
 #include "support/records.h"
+#include "support/windows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -42,7 +44,6 @@ private slots:
     void browserFilterValues();
     void numerologyFormulas_data();
     void numerologyFormulas();
-    void screenshots();
 };
 
 namespace {
@@ -52,18 +53,11 @@ struct Program {
     TestEnv env;
     Program()
     {
-        QDirIterator it(fixture(QStringLiteral("texts/window")), QDir::Files);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                env.writeCp1251(QStringLiteral("Text/") + it.fileName(), splitLines(QString::fromUtf8(f.readAll())));
-        }
+        test::installFixtureFolder(env, QStringLiteral("texts/window"), QStringLiteral("Text"));
         env.writeCp1251(QStringLiteral("userch.dat"), {QStringLiteral("Анна")});
         const QString path = env.file(QStringLiteral("ibase.db"));
-        Journal::create(path);
-        env.journal.open(path);
-        env.journal.appendAll({sampleRecord(QStringLiteral("Анна"), 5, 7, QDate(2009, 1, 31))});
+        QVERIFY(test::makeJournal(path, {sampleRecord(QStringLiteral("Анна"), 5, 7, QDate(2009, 1, 31))}));
+        QVERIFY(env.journal.open(path));
     }
 };
 
@@ -100,12 +94,7 @@ struct Browser {
                          sampleRecord(QStringLiteral("Анна"), 5, 7, QDate(2009, 1, 31))})
     {
         const QString path = env.file(QStringLiteral("ibase.db"));
-        Journal::create(path);
-        {
-            Journal j;
-            j.open(path);
-            j.appendAll(records);
-        }
+        QVERIFY(test::makeJournal(path, records));
         env.ctx.settings().writeString(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
         programState().versionText = kSettingsVersion;
         env.shell.createJournalWindows();
@@ -303,52 +292,6 @@ void TstTextFit::numerologyFormulas()
     QVERIFY(value->geometry().right() < panel->width() - 1);
     QVERIFY(panel->x() >= 148); // clear of the hexagram boxes
     QVERIFY(panel->x() + panel->width() <= form.width());
-}
-
-void TstTextFit::screenshots()
-{
-    // Pictures for a person to look at; written only when asked for.
-    const QString dir = qEnvironmentVariable("YW_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("set YW_SCREENSHOT_DIR to save screenshots");
-    QDir().mkpath(dir);
-    {
-        Program p;
-        TManualForm form(p.env.ctx, p.env.journal, p.env.shell);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ManualMethodFlatComboBox->setCurrentIndex(6);
-        form.ManualIntFlatComboBox->setCurrentIndex(2);
-        QVERIFY(form.grab().save(dir + QStringLiteral("/textfit-manual.png")));
-        form.ManualMethodFlatComboBox->showPopup();
-        QTest::qWait(50);
-        QVERIFY(form.ManualMethodFlatComboBox->view()->window()->grab().save(
-            dir + QStringLiteral("/textfit-manual-list.png")));
-        form.ManualMethodFlatComboBox->hidePopup();
-    }
-    {
-        Browser b;
-        b.form()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(b.form()));
-        b.form()->FTitleFlatComboBox->setCurrentIndex(4);
-        QTest::qWait(50);
-        QVERIFY(b.form()->grab().save(dir + QStringLiteral("/textfit-browser.png")));
-    }
-    {
-        Program p;
-        TICningForm form(p.env.ctx, p.env.session, p.env.journal, p.env.shell);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.NumeroFlatGroupBox->show();
-        form.NumeroFlatGroupBox->raise();
-        form.NumeroFlatGroupBox->setTitle(QStringLiteral("Сяньтянь - получение гексаграммы"));
-        form.HtValtLabel->setText(QStringLiteral("Год(12)+Месяц(12)+День(28)=52 [mod 8] = 4 Чжень"));
-        form.LtValLabel->setText(QStringLiteral("Год(12)+Месяц(12)+День(24)+Час(12)=60 [mod 8] = 4 Чжень"));
-        form.iXValLabel->setText(QStringLiteral("Год(12)+Месяц(12)+День(24)+Час(12)=60 [mod 6] = 6"));
-        form.iXTextLabel->show();
-        form.iXValLabel->show();
-        QVERIFY(form.grab().save(dir + QStringLiteral("/textfit-numerology.png")));
-    }
 }
 
 QTEST_MAIN(TstTextFit)

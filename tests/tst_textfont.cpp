@@ -6,7 +6,8 @@
 #include "gui/reference/diagram1form.h"
 #include "gui/reference/diagram2form.h"
 #include "gui/reference/previewform.h"
-#include "refhelpers.h"
+#include "support/fixtures.h"
+#include "support/windows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -31,4 +31,15 @@ inline void installFixtureFolder(const TestEnv &env, const QString &fixtureFolde
     }
 }
 
+// An interpretation file in Text/ whose section [%NN] holds "<tag> NN" for the numbers given.
+inline void writeInterpretation(const TestEnv &env, const QString &file, const QString &tag, const QList<int> &numbers)
+{
+    QStringList lines{QStringLiteral("[%Desc]"), tag};
+    for (int n : numbers) {
+        lines << QStringLiteral("[%%1]").arg(n, 2, 10, QLatin1Char('0'));
+        lines << QStringLiteral("%1 %2").arg(tag).arg(n, 2, 10, QLatin1Char('0'));
+    }
+    env.writeCp1251(QStringLiteral("Text/") + file, lines);
+}
+
 } // namespace yw::test
