@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -22,6 +23,9 @@ namespace yw {
 struct AppContext;
 class JournalGridModel;
 class Navigator;
+namespace columns {
+struct Column;
+}
 class JournalTableModel;
 
 // The strip under the journal grid: the number of shown records, under the Id column.
@@ -117,6 +121,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The controls as designed (databaseform_layout.cpp).
+    void buildLayout();
+    // What the layout and the behaviour both name.
+    static inline const QString kAll = QStringLiteral("Все");
+    static inline const QString kNoFilter = QStringLiteral("Без фильтра");
+    static inline const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+    static constexpr int kDesignHeight = 531, kDesignWidth = 724, kDesignTop = 165, kDesignLeft = 277;
+    // The fields of the filter title list, in the list's order after "Без фильтра".
+    static const std::vector<const columns::Column *> &filterColumns();
+
     void FormClose();
     void RegistryBaseLoad();
     void GridColumnReferch();
