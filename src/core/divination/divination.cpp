@@ -97,6 +97,20 @@ JournalRecord manualRecord(const ManualEntry &entry)
     return r;
 }
 
+const QStringList &manualMethodNames()
+{
+    static const QStringList list = {
+        QStringLiteral("Метод 3 монет"),
+        QStringLiteral("Метод 3 игральных костей"),
+        QStringLiteral("Метод 50 стеблей тысячелистника"),
+        QStringLiteral("Метод Сяньтань"),
+        QStringLiteral("Нумерологический метод"),
+        QStringLiteral("Метод расчета по григорианскому календарю"),
+        QStringLiteral("Метод расчета по китайскому лунному календарю"),
+    };
+    return list;
+}
+
 bool manualWarning(int oldNumber, const QString &interpretationFile)
 {
     return hex::isWarning(oldNumber) && interpretationFile == QLatin1String("IKolde.dat");

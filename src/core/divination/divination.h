@@ -72,6 +72,9 @@ struct ManualEntry {
     std::array<int, 6> lines{7, 7, 7, 7, 7, 7}; // values of lines 1..6
 };
 
+// The manual entry window's method list, with its own spelling of the Xiantian method.
+const QStringList &manualMethodNames();
+
 // The journal record of a result entered by hand: the numbers from the lines, the same
 // substitute texts as a cast's record. Throws yw::Error (bad input) for a date or a time that
 // is not one.

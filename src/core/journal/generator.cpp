@@ -27,21 +27,6 @@ const QStringList &questions()
     return list;
 }
 
-// The manual entry window's method list, with its own spelling of the Xiantian method.
-const QStringList &manualMethods()
-{
-    static const QStringList list = {
-        QStringLiteral("Метод 3 монет"),
-        QStringLiteral("Метод 3 игральных костей"),
-        QStringLiteral("Метод 50 стеблей тысячелистника"),
-        QStringLiteral("Метод Сяньтань"),
-        QStringLiteral("Нумерологический метод"),
-        QStringLiteral("Метод расчета по григорианскому календарю"),
-        QStringLiteral("Метод расчета по китайскому лунному календарю"),
-    };
-    return list;
-}
-
 constexpr int kMillisecondsPerDay = 86400000;
 
 } // namespace
@@ -97,7 +82,7 @@ JournalRecord JournalGenerator::next()
         r.attention = hex::isWarning(r.geksagrammaOld) && interpretation.fileName == QLatin1String("IKolde.dat")
                           ? QStringLiteral("!")
                           : QString();
-        r.method = manualMethods()[pick(int(manualMethods().size()))];
+        r.method = manualMethodNames()[pick(int(manualMethodNames().size()))];
         r.principle = kPrincipleManual;
         return r;
     }
