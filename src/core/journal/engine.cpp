@@ -1,5 +1,6 @@
 #include "journal/engine.h"
 
+#include "journal/cipherkey.h"
 #include "journal/columns.h"
 #include "journal/schema.h"
 
@@ -143,7 +144,11 @@ int prepareConnection(sqlite3 *db)
     int rc = sqlite3_busy_timeout(db, busyTimeout());
     if (rc != SQLITE_OK)
         return rc;
-    const QByteArray key = Journal::textBase(Journal::storedPassword());
+    // An existing file gets the key already derived from its salt (see cipherkey.h); a new one
+    // the passphrase, from which the engine derives the key with the salt it makes.
+    const QByteArray passphrase = Journal::textBase(Journal::storedPassword());
+    const QByteArray raw = cipherkey::rawKey(passphrase, sqlite3_db_filename(db, "main"));
+    const QByteArray &key = raw.isEmpty() ? passphrase : raw;
     if ((rc = sqlite3_key(db, key.constData(), int(key.size()))) != SQLITE_OK)
         return rc;
     for (const char *pragma : journal_schema::kConnectionPragmas) {

@@ -1,0 +1,23 @@
+#pragma once
+
+// The page key of a journal file, derived here instead of inside the engine. SQLCipher 3 turns
+// the passphrase into the key with PBKDF2-HMAC-SHA1 (64,000 rounds over the salt in the file's
+// first 16 bytes); done through OpenSSL 3's digest interface, which allocates and copies a
+// context for every HMAC, that is most of the time a journal takes to open. The same key,
+// computed on plain SHA-1 states, costs a third of it and is handed to the engine as a raw key.
+
+#include <QByteArray>
+
+namespace yw::cipherkey {
+
+// PBKDF2 (RFC 2898) with HMAC-SHA1: length bytes from password and salt after iterations
+// rounds (at least one).
+QByteArray pbkdf2Sha1(const QByteArray &password, const QByteArray &salt, int iterations, int length);
+
+// The argument of sqlite3_key for the existing file fileName: "x'<64 hex digits>'", the key the
+// engine would derive from passphrase with that file's salt. Empty when the engine derives it
+// otherwise than described above, or the file has no salt yet (new, shorter than 16 bytes,
+// unreadable): the passphrase itself is the key then.
+QByteArray rawKey(const QByteArray &passphrase, const char *fileName);
+
+} // namespace yw::cipherkey
