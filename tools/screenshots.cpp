@@ -1,0 +1,511 @@
+// Saves a picture of every window of the program in a set state, for a person to look at:
+//     screenshots OUTPUT_FOLDER [--program FOLDER] [NAME...]
+// The windows run on a copy of the build's program folder (texts, cards, help, template) in a
+// temporary folder, with a fixed clock and seeds, so the same build gives the same pictures.
+// Without names every picture is saved; with names only those (the file name without ".png").
+// It runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/programstate.h"
+#include "gui/app/appcontext.h"
+#include "gui/app/application.h"
+#include "gui/app/mainform.h"
+#include "gui/app/shell.h"
+#include "gui/divination/icningform.h"
+#include "gui/journal/databaseform.h"
+#include "gui/journal/exportform.h"
+#include "gui/journal/manualform.h"
+#include "gui/journal/optionform.h"
+#include "gui/platform/helpwindow.h"
+#include "gui/platform/platform.h"
+#include "gui/platform/qtplatform.h"
+#include "gui/reference/diagram1form.h"
+#include "gui/reference/diagram2form.h"
+#include "gui/reference/previewform.h"
+#include "journal/generator.h"
+#include "journal/journal.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace yw;
+
+namespace {
+
+// The clock of the pictures: 10:00 on the day of the settings' own example.
+const QDateTime kTen(QDate(2026, 12, 11), QTime(10, 0), Qt::UTC);
+
+// Nothing waits for a person: questions take their default answer, dialogs are cancelled, no
+// sound plays; the clock says what the picture needs.
+class StillPlatform : public Platform {
+public:
+    int message(QWidget *, MsgIcon, const QString &, const QString &, int, int defaultButton) override
+    {
+        return defaultButton;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString folder(QWidget *, const QString &, const QString &) override { return {}; }
+    std::optional<TextFont> font(QWidget *, const TextFont &) override { return std::nullopt; }
+    void playSound(const QString &) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    void showHelp(int) override {}
+    QDateTime now() const override { return m_now; }
+    void setNow(const QDateTime &now) { m_now = now; }
+
+private:
+    QDateTime m_now = kTen;
+};
+
+// Milliseconds after 10:00:00.000 whose seed throws a given line: three coins under the weighted
+// variant, and three dice.
+int coinOffset(QChar value)
+{
+    switch (value.unicode()) {
+    case u'6': return 2;
+    case u'7': return 0;
+    case u'8': return 3;
+    default: return 4;
+    }
+}
+
+int diceOffset(QChar value)
+{
+    switch (value.unicode()) {
+    case u'9': return 7;
+    case u'6': return 11;
+    case u'7': return 0;
+    default: return 2;
+    }
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    const QFileInfo info(from);
+    if (info.isFile()) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        QFile::copy(from, to);
+        return;
+    }
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        copyTree(path, to + QLatin1Char('/') + QDir(from).relativeFilePath(path));
+    }
+}
+
+// A run of the program on a fresh copy of the program folder.
+struct Run {
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+    StillPlatform platform;
+    AppContext ctx;
+    Session session;
+    Journal journal;
+    std::unique_ptr<Shell> shell;
+
+    explicit Run(const QString &programDir)
+    {
+        for (const char *entry : {"Text", "card", "help", "ibase.thb"})
+            copyTree(programDir + QLatin1Char('/') + QLatin1String(entry), folder.filePath(QLatin1String(entry)));
+        QFile users(folder.filePath(QStringLiteral("userch.dat")));
+        if (users.open(QIODevice::WriteOnly))
+            users.write("\xC0\xED\xED\xE0\r\n\xC1\xEE\xF0\xE8\xF1\r\n"); // Анна, Борис
+        ctx.platform = &platform;
+        ctx.programDir = folder.path();
+        ctx.runtimeDir = runtime.path();
+        programState() = ProgramState{};
+        shell = std::make_unique<Shell>(ctx, journal, session);
+    }
+    ~Run()
+    {
+        shell.reset();
+        programState() = ProgramState{};
+    }
+
+    void setting(const QString &section, const QString &key, const QString &value) const
+    {
+        IniFile ini = ctx.settings();
+        ini.writeString(section, key, value);
+    }
+    // A journal of `records` generated records that the settings name, opened as the program
+    // opens it at start-up.
+    void journalOf(int records, quint32 seed = 7)
+    {
+        const QString path = folder.filePath(QStringLiteral("ibase.db"));
+        QString error;
+        if (!Journal::create(path, nullptr, &error))
+            qFatal("cannot create %s: %s", qPrintable(path), qPrintable(error));
+        {
+            Journal j;
+            JournalGenerator generator(seed);
+            if (!j.open(path, nullptr, &error) || !j.appendEach(
+                                                      records, [&](qint64) { return generator.next(); }, 0, &error))
+                qFatal("cannot fill %s: %s", qPrintable(path), qPrintable(error));
+        }
+        setting(QStringLiteral("Option"), QStringLiteral("PathBase"), path);
+        // Settings of a program that has been set up, so no window asks for the database.
+        setting(QStringLiteral("Main"), QStringLiteral("Version"), kSettingsVersion);
+        programState().versionText = kSettingsVersion;
+    }
+};
+
+class Pictures {
+public:
+    Pictures(const QString &out, const QString &programDir, const QStringList &wanted)
+        : m_out(out), m_programDir(programDir), m_wanted(wanted)
+    {
+    }
+
+    int failures() const { return m_failures; }
+    QStringList saved() const { return m_saved; }
+
+    bool wanted(const QString &name) const { return m_wanted.isEmpty() || m_wanted.contains(name); }
+
+    // Saves what `widget` shows now.
+    void save(const QString &name, QWidget *widget)
+    {
+        if (!wanted(name))
+            return;
+        settle();
+        store(name, widget->grab());
+    }
+    // Saves windows that stand over one another, each where it is, the first one lowest.
+    void saveTogether(const QString &name, const QList<QWidget *> &windows)
+    {
+        if (!wanted(name))
+            return;
+        settle();
+        QRect area;
+        for (QWidget *w : windows)
+            area |= w->geometry();
+        area.adjust(-10, -10, 10, 10);
+        QPixmap picture(area.size());
+        picture.fill(QColor(0x40, 0x40, 0x40));
+        QPainter painter(&picture);
+        for (QWidget *w : windows)
+            painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+        painter.end();
+        store(name, picture);
+    }
+
+    QString programDir() const { return m_programDir; }
+
+private:
+    static void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    void store(const QString &name, const QPixmap &picture)
+    {
+        const QString path = m_out + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (picture.isNull() || !picture.save(path)) {
+            std::fprintf(stderr, "screenshots: cannot save %s\n", qPrintable(path));
+            ++m_failures;
+            return;
+        }
+        m_saved << name;
+    }
+
+    QString m_out;
+    QString m_programDir;
+    QStringList m_wanted;
+    QStringList m_saved;
+    int m_failures = 0;
+};
+
+// Runs `action`, which opens a modal window, and `inside` while it is open; then closes it.
+void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &inside)
+{
+    bool seen = false;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || seen)
+            return;
+        seen = true;
+        inside(w);
+        w->close();
+    });
+    probe.start();
+    action();
+    probe.stop();
+}
+
+void mainWindow(Pictures &p)
+{
+    Run run(p.programDir());
+    run.journalOf(10);
+    if (!run.shell->start())
+        return;
+    run.shell->mainForm()->show();
+    p.save(QStringLiteral("main"), run.shell->mainForm());
+}
+
+void divination(Pictures &p)
+{
+    {
+        // Three coins, the canonical text: before, during and after a cast of 03 -> 39.
+        Run run(p.programDir());
+        run.setting(QStringLiteral("Ching"), QStringLiteral("IntIndex"), QStringLiteral("1"));
+        run.setting(QStringLiteral("Ching"), QStringLiteral("NumEnable"), QStringLiteral("1"));
+        TICningForm f(run.ctx, run.session, run.journal, *run.shell);
+        f.show();
+        p.save(QStringLiteral("divination-before"), &f);
+        const QString lines = QStringLiteral("986878"); // bottom first
+        for (int i = 0; i < 6; ++i) {
+            run.platform.setNow(kTen.addMSecs(coinOffset(lines.at(i))));
+            f.StartFlatButtonClick();
+            if (i == 2)
+                p.save(QStringLiteral("divination-during"), &f);
+        }
+        p.save(QStringLiteral("divination-after"), &f);
+    }
+    {
+        // The numerological method: the panel, then the worked example of 7 February 2004.
+        Run run(p.programDir());
+        run.setting(QStringLiteral("Ching"), QStringLiteral("TypeMethod"), QStringLiteral("3"));
+        run.setting(QStringLiteral("Ching"), QStringLiteral("IntIndex"), QStringLiteral("1"));
+        TICningForm f(run.ctx, run.session, run.journal, *run.shell);
+        f.show();
+        f.QuestFlatEdit->setText(QStringLiteral("Чем закончится переезд?"));
+        run.platform.setNow(QDateTime(QDate(2004, 2, 7), QTime(10, 15)));
+        f.StartFlatButtonClick();
+        p.save(QStringLiteral("divination-numerology-panel"), &f);
+        f.StartNumeroFlatSpeedButtonClick();
+        p.save(QStringLiteral("divination-numerology"), &f);
+    }
+    {
+        // The Xiantian method, whose formulas are the longest.
+        Run run(p.programDir());
+        run.setting(QStringLiteral("Ching"), QStringLiteral("TypeMethod"), QStringLiteral("2"));
+        run.setting(QStringLiteral("Ching"), QStringLiteral("IntIndex"), QStringLiteral("1"));
+        TICningForm f(run.ctx, run.session, run.journal, *run.shell);
+        f.show();
+        run.platform.setNow(QDateTime(QDate(2004, 3, 7), QTime(23, 30)));
+        f.StartFlatButtonClick();
+        f.StartNumeroFlatSpeedButtonClick();
+        p.save(QStringLiteral("divination-xiantian"), &f);
+    }
+    {
+        // Three dice under the majority variant (the western text): 29, a warning hexagram.
+        Run run(p.programDir());
+        run.setting(QStringLiteral("Ching"), QStringLiteral("TypeMethod"), QStringLiteral("1"));
+        run.setting(QStringLiteral("Ching"), QStringLiteral("IntIndex"), QStringLiteral("0"));
+        TICningForm f(run.ctx, run.session, run.journal, *run.shell);
+        f.show();
+        for (QChar value : QStringLiteral("878878")) {
+            run.platform.setNow(kTen.addMSecs(diceOffset(value)));
+            f.StartFlatButtonClick();
+        }
+        p.save(QStringLiteral("divination-dice"), &f);
+    }
+}
+
+void manualEntry(Pictures &p)
+{
+    Run run(p.programDir());
+    TManualForm f(run.ctx, run.journal, *run.shell);
+    f.show();
+    p.save(QStringLiteral("manual"), &f);
+    // The longest method and interpretation names, and the method list open.
+    f.ManualMethodFlatComboBox->setCurrentIndex(6);
+    f.ManualIntFlatComboBox->setCurrentIndex(2);
+    p.save(QStringLiteral("manual-long-names"), &f);
+    if (p.wanted(QStringLiteral("manual-method-list"))) {
+        f.ManualMethodFlatComboBox->showPopup();
+        p.save(QStringLiteral("manual-method-list"), f.ManualMethodFlatComboBox->view()->window());
+        f.ManualMethodFlatComboBox->hidePopup();
+    }
+}
+
+void journalWindows(Pictures &p)
+{
+    {
+        Run run(p.programDir());
+        run.journalOf(20000);
+        run.shell->createJournalWindows();
+        TDataBaseForm *f = run.shell->dataBaseForm();
+        if (!f) {
+            std::fprintf(stderr, "screenshots: the results browser did not start\n");
+            return;
+        }
+        f->show();
+        p.save(QStringLiteral("browser"), f);
+        // The statistics panel over the records of one user.
+        f->SQLFlatSpeedButton->click();
+        f->FTitleFlatComboBox->setCurrentIndex(f->FTitleFlatComboBox->findText(QStringLiteral("Пользователь")));
+        f->FValueFlatComboBox->setCurrentIndex(1);
+        f->TitleSQLFlatComboBox->setCurrentIndex(0);
+        f->DateExecFlatSpeedButton->click();
+        p.save(QStringLiteral("browser-statistics"), f);
+        // The hexagrams of a quarter.
+        f->TitleSQLFlatComboBox->setCurrentIndex(2);
+        f->SQLDateEdit1->setDate(QDate(2009, 1, 1));
+        f->SQLDateEdit2->setDate(QDate(2009, 3, 31));
+        f->DateExecFlatSpeedButton->click();
+        p.save(QStringLiteral("browser-range"), f);
+        // The longest filter title.
+        f->SQLFlatSpeedButton->click();
+        f->FTitleFlatComboBox->setCurrentIndex(4);
+        p.save(QStringLiteral("browser-filter"), f);
+
+        TOptionForm *options = run.shell->optionForm();
+        options->show();
+        p.save(QStringLiteral("options"), options);
+        options->hide();
+
+        run.setting(QStringLiteral("Export"), QStringLiteral("Path"), QStringLiteral("/home/anna/Документы/"));
+        TExportForm exportForm(run.ctx, run.journal, f->currentFilter(), f->filterFieldName());
+        exportForm.show();
+        p.save(QStringLiteral("export"), &exportForm);
+        f->hide();
+    }
+    {
+        // The first start: no settings yet.
+        Run run(p.programDir());
+        TOptionForm options(run.ctx);
+        options.show();
+        p.save(QStringLiteral("options-first-start"), &options);
+    }
+}
+
+void reference(Pictures &p)
+{
+    Run run(p.programDir());
+    TPreviewForm viewer(run.ctx, *run.shell);
+    viewer.IntPreviewFlatComboBox->setCurrentIndex(1);
+    viewer.ShowFlatSpinEditInteger->setValue(3);
+    viewer.show();
+    p.save(QStringLiteral("viewer"), &viewer);
+
+    TDiagram1Form wenWang(run.ctx, *run.shell);
+    wenWang.show();
+    p.save(QStringLiteral("wen-wang"), &wenWang);
+
+    TDiagram2Form gua(run.ctx);
+    gua.show();
+    p.save(QStringLiteral("gua-signs"), &gua);
+}
+
+// Qt's own windows as the program shows them: help beside a modal window, the font dialog and
+// the file dialog, in Russian.
+void platformWindows(Pictures &p)
+{
+    Run run(p.programDir());
+    QtPlatform platform(run.folder.path());
+    if (p.wanted(QStringLiteral("help-over-modal"))) {
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Окно, ждущее ответа"));
+        dialog.setGeometry(40, 40, 360, 240);
+        whileModal([&] { dialog.exec(); },
+                   [&](QWidget *) {
+                       platform.showHelp(9);
+                       for (QWidget *w : QApplication::topLevelWidgets())
+                           if (auto *help = qobject_cast<HelpWindow *>(w)) {
+                               help->move(300, 120);
+                               p.saveTogether(QStringLiteral("help-over-modal"), {&dialog, help});
+                               help->close();
+                           }
+                   });
+    }
+    if (p.wanted(QStringLiteral("font-dialog"))) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPointSize(8);
+        whileModal(
+            [&] {
+                platform.font(nullptr, TextFont{font, QColor(0, 0, 128)});
+            },
+            [&](QWidget *modal) { p.save(QStringLiteral("font-dialog"), modal); });
+    }
+    if (p.wanted(QStringLiteral("file-dialog"))) {
+        whileModal(
+            [&] {
+                QFileDialog files(nullptr, QStringLiteral("Открыть базу"), run.folder.path());
+                files.setOption(QFileDialog::DontUseNativeDialog);
+                files.exec();
+            },
+            [&](QWidget *modal) { p.save(QStringLiteral("file-dialog"), modal); });
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    // The offscreen platform says at every window what it cannot do; none of it matters here.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+            previous(type, context, text);
+    });
+    QApplication::setApplicationName(QStringLiteral("Yarrowind"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QString programDir = QStringLiteral(YW_PROGRAM_DIR);
+    const qsizetype programAt = args.indexOf(QStringLiteral("--program"));
+    if (programAt >= 0 && programAt + 1 < args.size()) {
+        programDir = args.at(programAt + 1);
+        args.remove(programAt, 2);
+    }
+    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER [--program FOLDER] [NAME...]\n");
+        return 2;
+    }
+    const QString out = args.takeFirst();
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "screenshots: cannot create %s\n", qPrintable(out));
+        return 1;
+    }
+    if (!QFileInfo::exists(programDir + QStringLiteral("/Text"))) {
+        std::fprintf(stderr, "screenshots: %s is not a program folder\n", qPrintable(programDir));
+        return 1;
+    }
+
+    installQtTranslations();
+    installFontSubstitutes();
+    QApplication::setFont(designFont());
+
+    Pictures pictures(out, programDir, args);
+    mainWindow(pictures);
+    divination(pictures);
+    manualEntry(pictures);
+    journalWindows(pictures);
+    reference(pictures);
+    platformWindows(pictures);
+
+    for (const QString &name : args)
+        if (!pictures.saved().contains(name)) {
+            std::fprintf(stderr, "screenshots: no picture called %s\n", qPrintable(name));
+            return 2;
+        }
+    std::printf("%lld pictures in %s\n", static_cast<long long>(pictures.saved().size()), qPrintable(out));
+    return pictures.failures() == 0 ? 0 : 1;
+}
