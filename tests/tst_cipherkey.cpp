@@ -3,6 +3,7 @@
 #include "journal/schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void pbkdf2();
     void rawKeyFromFileSalt_data();
     void rawKeyFromFileSalt();
+    void newFileGetsRandomSalt();
     void engineReadsWhatTheRawKeyWrote();
 };
 
@@ -64,7 +66,7 @@ void TestCipherKey::pbkdf2()
 }
 
 // The key comes from the file's first 16 bytes and the engine's 64,000 rounds (computed with
-// Python's hashlib); a file without a whole salt gives no key, and the passphrase is used.
+// Python's hashlib); a file too short for a salt gives no key, and the passphrase is used.
 void TestCipherKey::rawKeyFromFileSalt_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -77,7 +79,7 @@ void TestCipherKey::rawKeyFromFileSalt_data()
     QTest::newRow("salt alone") << salt << key;
     QTest::newRow("salt and pages after it") << salt + QByteArray(4096, '\x7f') << key;
     QTest::newRow("shorter than a salt") << salt.left(15) << QByteArray();
-    QTest::newRow("empty file") << QByteArray() << QByteArray();
+    QTest::newRow("one byte") << QByteArray(1, 'S') << QByteArray();
 }
 
 void TestCipherKey::rawKeyFromFileSalt()
@@ -92,13 +94,41 @@ void TestCipherKey::rawKeyFromFileSalt()
     f.close();
     const QByteArray passphrase = QByteArray::fromHex("424e6152d2f4ad6c76");
     QCOMPARE(cipherkey::rawKey(passphrase, QFile::encodeName(path).constData()), expected);
-    QCOMPARE(cipherkey::rawKey(passphrase, QFile::encodeName(dir.filePath(QStringLiteral("missing.db"))).constData()),
-             QByteArray());
 }
 
-// A journal made from the passphrase (the engine derives the key with its own salt), written
-// through the program's connection (the key derived here), is read by a connection that gives
-// the engine the passphrase, as the sqlcipher shell does.
+// A file the engine is about to make (missing or empty) gets the key with a salt of its own,
+// new each time, and the engine writes that salt as the file's first 16 bytes.
+void TestCipherKey::newFileGetsRandomSalt()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("new.db"));
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    QFile f(empty);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QByteArray passphrase = QByteArray::fromHex("424e6152d2f4ad6c76");
+    const QRegularExpression shape(QStringLiteral("^x'[0-9a-f]{96}'$"));
+    const QByteArray a = cipherkey::rawKey(passphrase, QFile::encodeName(missing).constData());
+    const QByteArray b = cipherkey::rawKey(passphrase, QFile::encodeName(empty).constData());
+    QVERIFY2(shape.match(QString::fromLatin1(a)).hasMatch(), a.constData());
+    QVERIFY2(shape.match(QString::fromLatin1(b)).hasMatch(), b.constData());
+    QVERIFY(a.mid(66, 32) != b.mid(66, 32));
+
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(missing).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr),
+             SQLITE_OK);
+    sqlite3_key(db, a.constData(), int(a.size()));
+    QCOMPARE(sqlite3_exec(db, "PRAGMA cipher_page_size = 4096; CREATE TABLE t (x)", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QFile made(missing);
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QCOMPARE(made.read(16).toHex(), a.mid(66, 32));
+}
+
+// A journal made and written through the program's connections (the key derived here) is read
+// by a connection that gives the engine the passphrase, as the sqlcipher shell does.
 void TestCipherKey::engineReadsWhatTheRawKeyWrote()
 {
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "journal/cipherkey.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -149,6 +150,14 @@ QByteArray rawKey(const QByteArray &passphrase, const char *fileName)
     if (rounds <= 0 || !fileName || !*fileName)
         return {};
     QFile file(QFile::decodeName(fileName));
+    if (!file.exists() || file.size() == 0) {
+        // A file the engine is about to write: the salt is made here, from the system's
+        // random source as the engine makes it, and given after the key.
+        std::array<quint32, kSaltSize / 4> random;
+        QRandomGenerator::system()->fillRange(random.data(), qsizetype(random.size()));
+        const QByteArray salt(reinterpret_cast<const char *>(random.data()), kSaltSize);
+        return "x'" + pbkdf2Sha1(passphrase, salt, rounds, kKeySize).toHex() + salt.toHex() + '\'';
+    }
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray salt = file.read(kSaltSize);

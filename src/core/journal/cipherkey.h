@@ -14,10 +14,11 @@ namespace yw::cipherkey {
 // rounds (at least one).
 QByteArray pbkdf2Sha1(const QByteArray &password, const QByteArray &salt, int iterations, int length);
 
-// The argument of sqlite3_key for the existing file fileName: "x'<64 hex digits>'", the key the
-// engine would derive from passphrase with that file's salt. Empty when the engine derives it
-// otherwise than described above, or the file has no salt yet (new, shorter than 16 bytes,
-// unreadable): the passphrase itself is the key then.
+// The argument of sqlite3_key for the file fileName: "x'<64 hex digits>'", the key the engine
+// would derive from passphrase with that file's salt; for a file that does not exist yet or is
+// empty, "x'<64 hex digits><32 hex digits>'", the key and a new random salt, which the engine
+// writes into the file. Empty when the engine derives keys otherwise than described above, or
+// the file cannot be read or is too short to hold a salt: the passphrase itself is the key then.
 QByteArray rawKey(const QByteArray &passphrase, const char *fileName);
 
 } // namespace yw::cipherkey

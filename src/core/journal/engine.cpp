@@ -144,8 +144,8 @@ int prepareConnection(sqlite3 *db)
     int rc = sqlite3_busy_timeout(db, busyTimeout());
     if (rc != SQLITE_OK)
         return rc;
-    // An existing file gets the key already derived from its salt (see cipherkey.h); a new one
-    // the passphrase, from which the engine derives the key with the salt it makes.
+    // The key derived here from the file's salt, or for a new file with a salt made here (see
+    // cipherkey.h); the passphrase, from which the engine derives it, only where that fails.
     const QByteArray passphrase = Journal::textBase(Journal::storedPassword());
     const QByteArray raw = cipherkey::rawKey(passphrase, sqlite3_db_filename(db, "main"));
     const QByteArray &key = raw.isEmpty() ? passphrase : raw;
