@@ -6,6 +6,11 @@
 #include "journal/journal.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace yw::cli {
 namespace {
@@ -32,6 +37,44 @@ int openJournal(const Options &o, Journal &journal)
         return why == JournalFailure::Busy ? int(Busy) : rc;
     }
     return 0;
+}
+
+// The table as {"columns": [...], "rows": [[...], ...]}, written the way printJson writes it
+// but row by row as it goes out: a period can have millions of rows, which as one JSON
+// document would take seconds and a gigabyte. Each distinct text is escaped once.
+void printTable(const JournalTable &table)
+{
+    auto quoted = [](const QString &text) {
+        const QByteArray one = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        return one.toStdString().substr(1, size_t(one.size()) - 2); // without the array's brackets
+    };
+    constexpr size_t kChunk = 1 << 20;
+    std::string out;
+    out.reserve(kChunk + 4096);
+    out += "{\n    \"columns\": [\n";
+    for (qsizetype c = 0; c < table.columns.size(); ++c)
+        out += "        " + quoted(table.columns[c]) + (c + 1 < table.columns.size() ? ",\n" : "\n");
+    out += "    ],\n    \"rows\": [\n";
+    // Each text with its indentation in front, as a cell line starts.
+    std::vector<std::string> cellLines;
+    cellLines.reserve(size_t(table.texts.size()));
+    for (const QString &text : table.texts)
+        cellLines.push_back(std::string(12, ' ') + quoted(text));
+    const qsizetype rows = table.rowCount(), columns = table.columns.size();
+    for (qsizetype r = 0; r < rows; ++r) {
+        out += "        [\n";
+        for (qsizetype c = 0; c < columns; ++c) {
+            out += cellLines[table.cells[size_t(r * columns + c)]];
+            out += c + 1 < columns ? ",\n" : "\n";
+        }
+        out += r + 1 < rows ? "        ],\n" : "        ]\n";
+        if (out.size() > kChunk) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    out += "    ]\n}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 int checkOptions(const Options &o, const QStringList &known)
@@ -136,14 +179,7 @@ int stats(const Options &o)
     Journal journal;
     if (int rc = openJournal(o, journal))
         return rc;
-    const JournalTable table = journal.statistics(which, filter, from, to);
-    QJsonObject out;
-    out[QStringLiteral("columns")] = QJsonArray::fromStringList(table.columns);
-    QJsonArray rows;
-    for (qsizetype r = 0; r < table.rowCount(); ++r)
-        rows.append(QJsonArray::fromStringList(table.row(r)));
-    out[QStringLiteral("rows")] = rows;
-    printJson(out);
+    printTable(journal.statistics(which, filter, from, to));
     return 0;
 }
 
