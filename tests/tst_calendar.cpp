@@ -44,8 +44,8 @@ void TstCalendar::tableYears()
     QFETCH(int, year);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    QCOMPARE(YearStartDates()[year - kFirstSolarYear], start);
-    QCOMPARE(YearEndDates()[year - kFirstSolarYear], end);
+    QCOMPARE(YearStartDates()[year - 1900], start);
+    QCOMPARE(YearEndDates()[year - 1900], end);
     QCOMPARE(dateText(yearStart(year)), start);
     QCOMPARE(dateText(yearEnd(year)), end);
 }
@@ -84,9 +84,9 @@ void TstCalendar::computedYears()
 
 void TstCalendar::everyYearStartsEarlyInFebruary()
 {
-    QCOMPARE(YearStartDates().size(), kLastSolarYear - kFirstSolarYear + 1);
-    QCOMPARE(YearEndDates().size(), YearStartDates().size());
-    for (int y = kFirstSolarYear; y <= kLastSolarYear; ++y) {
+    QCOMPARE(YearStartDates().size(), 201); // 1900 to 2100
+    QCOMPARE(YearEndDates().size(), 201);
+    for (int y = 1900; y <= 2100; ++y) {
         const QDate d = yearStart(y);
         QVERIFY2(d.year() == y && d.month() == 2 && d.day() >= 3 && d.day() <= 5, qPrintable(dateText(d)));
     }
@@ -94,7 +94,7 @@ void TstCalendar::everyYearStartsEarlyInFebruary()
 
 void TstCalendar::endsFollowStarts()
 {
-    for (int y = kFirstSolarYear; y < kLastSolarYear; ++y)
+    for (int y = 1900; y < 2100; ++y)
         QCOMPARE(yearEnd(y).addDays(1), yearStart(y + 1));
     QCOMPARE(YearEndDates().last().left(6), u"03.02."_qs); // 2101 starts on 4 February
 }
