@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -37,16 +36,7 @@ namespace {
 void prepare(const TestEnv &env)
 {
     env.copyFromBuild(QStringLiteral("card"));
-    QList<int> all;
-    for (int i = 1; i <= 64; ++i)
-        all << i;
-    QDirIterator it(fixture(QStringLiteral("texts/window")), QDir::Files);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            env.writeCp1251(QStringLiteral("Text/") + it.fileName(), splitLines(QString::fromUtf8(f.readAll())));
-    }
+    test::installFixtureFolder(env, QStringLiteral("texts/window"), QStringLiteral("Text"));
     test::installFixture(env, QStringLiteral("reference/Gua.dat"), QStringLiteral("Text/Gua.dat"));
     env.writeCp1251(QStringLiteral("userch.dat"), {QStringLiteral("Анна")});
 }
