@@ -1,5 +1,6 @@
 #include "divination/hexagram.h"
 #include "gui/app/application.h"
+#include "gui/app/formkit.h"
 #include "gui/app/pictures.h"
 #include "gui/reference/diagram1form.h"
 #include "gui/reference/diagram2form.h"
@@ -95,8 +96,8 @@ void TstDiagrams::table()
     }
     // Header pictures: column i and row i show table trigram i and carry its Gua sign index.
     const int guaOf[8] = {6, 2, 1, 4, 3, 5, 7, 0};
-    QCOMPARE(f.findChild<TrigramImage *>(QStringLiteral("TrH%1Image").arg(row + 1))->guaIndex, guaOf[row]);
-    QCOMPARE(f.findChild<TrigramImage *>(QStringLiteral("TrV%1Image").arg(row + 1))->guaIndex, guaOf[row]);
+    QCOMPARE(f.findChild<TrigramHotspot *>(QStringLiteral("TrH%1Image").arg(row + 1))->guaIndex(), guaOf[row]);
+    QCOMPARE(f.findChild<TrigramHotspot *>(QStringLiteral("TrV%1Image").arg(row + 1))->guaIndex(), guaOf[row]);
 }
 
 void TstDiagrams::chooseNumber_data()
@@ -133,8 +134,8 @@ void TstDiagrams::chooseNumber()
     QCOMPARE(f.chosenNumber(), number);
     QCOMPARE(f.NameTopLabel->text(), top);
     QCOMPARE(f.NameBotLabel->text(), bottom);
-    QCOMPARE(f.GTopImage->guaIndex, topGua);
-    QCOMPARE(f.GBotImage->guaIndex, bottomGua);
+    QCOMPARE(f.GTopImage->guaIndex(), topGua);
+    QCOMPARE(f.GBotImage->guaIndex(), bottomGua);
     QCOMPARE(f.Diag1FlatMemo->toPlainText(), QStringLiteral("Кольден ") + number);
     // The pictures are those of the named trigrams.
     const QString topBits = QLatin1String(hex::trigramByGuaIndex(topGua)->bitCode);

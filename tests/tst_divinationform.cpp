@@ -460,8 +460,8 @@ void TstDivinationForm::hotspotsPointAtTrigrams()
         fx.settings(u"IntIndex"_qs, 1);
         TICningForm *f = fx.open();
         fx.cast(u"788878"_qs, CastVariant::Weighted); // 03
-        auto *top = static_cast<icning::TrigramHotspot *>(child<QLabel>(f, "TriTopOldImage"));
-        auto *bottom = static_cast<icning::TrigramHotspot *>(child<QLabel>(f, "TriBotOldImage"));
+        auto *top = static_cast<TrigramHotspot *>(child<QLabel>(f, "TriTopOldImage"));
+        auto *bottom = static_cast<TrigramHotspot *>(child<QLabel>(f, "TriBotOldImage"));
         QCOMPARE(top->guaIndex(), 1);    // Кань
         QCOMPARE(bottom->guaIndex(), 3); // Чжень
         QVERIFY(top->isEnabled());       // the Gua signs window opens from here

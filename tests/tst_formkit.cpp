@@ -34,6 +34,8 @@ private slots:
     void dialogClosesOnce();
     void flatButtons_data();
     void flatButtons();
+    void trigramHotspot_data();
+    void trigramHotspot();
 };
 
 void TstFormKit::guardReportsTheErrorAfterTheWindowIsGivenBack()
@@ -169,6 +171,38 @@ void TstFormKit::flatButtons()
     QToolButton *free = flatButton(&bar, "FreeButton", QRect(), Glyph::Close, QString(), options);
     QCOMPARE(free->pos(), QPoint(0, 0));
     QCOMPARE(free->isCheckable(), checkable);
+}
+
+void TstFormKit::trigramHotspot_data()
+{
+    QTest::addColumn<int>("guaIndex");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QList<int>>("asked"); // the indexes the clicks ask for
+    QTest::newRow("left inside") << 5 << int(Qt::LeftButton) << QPoint(10, 10) << QList<int>{5};
+    QTest::newRow("first trigram") << 0 << int(Qt::LeftButton) << QPoint(1, 1) << QList<int>{0};
+    QTest::newRow("right button") << 5 << int(Qt::RightButton) << QPoint(10, 10) << QList<int>{};
+    QTest::newRow("points at none") << -1 << int(Qt::LeftButton) << QPoint(10, 10) << QList<int>{};
+}
+
+void TstFormKit::trigramHotspot()
+{
+    QFETCH(int, guaIndex);
+    QFETCH(int, button);
+    QFETCH(QPoint, at);
+    QFETCH(QList<int>, asked);
+    QWidget window;
+    TrigramHotspot spot(&window);
+    spot.setGeometry(0, 0, 40, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(spot.cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(spot.guaIndex(), -1);
+    spot.setGuaIndex(guaIndex);
+    QList<int> got;
+    connect(&spot, &TrigramHotspot::clicked, this, [&](int index) { got << index; });
+    QTest::mouseClick(&spot, Qt::MouseButton(button), {}, at);
+    QCOMPARE(got, asked);
 }
 
 QTEST_MAIN(TstFormKit)

@@ -1,4 +1,5 @@
 #include "gui/app/application.h"
+#include "gui/app/formkit.h"
 #include "gui/app/pictures.h"
 #include "gui/journal/databaseform.h"
 #include "gui/journal/journalmodel.h"
@@ -156,8 +157,8 @@ void TstPreviewForm::numberShowsCardLinesHotspots()
     QCOMPARE(v.state(), state);
     QVERIFY(test::samePicture(v.CardImage->pixmap(), card(env, number)));
     QCOMPARE(drawnLines(v), lines);
-    QCOMPARE(v.TriTopImage->guaIndex, top);
-    QCOMPARE(v.TriBotImage->guaIndex, bottom);
+    QCOMPARE(v.TriTopImage->guaIndex(), top);
+    QCOMPARE(v.TriBotImage->guaIndex(), bottom);
     QVERIFY(v.TriTopImage->isEnabled());
     QCOMPARE(v.PreviewFlatMemo->toPlainText(), QStringLiteral("Канон ") + state.left(2));
     QVERIFY(env.platform.messages.isEmpty());
@@ -202,7 +203,7 @@ void TstPreviewForm::zeroKeepsPicture()
     QCOMPARE(v.state(), QStringLiteral("00_878887_IKolde.dat"));
     QVERIFY(test::samePicture(v.CardImage->pixmap(), card(env, 3)));
     QCOMPARE(drawnLines(v), QStringLiteral("311131"));
-    QCOMPARE(v.TriTopImage->guaIndex, 1);
+    QCOMPARE(v.TriTopImage->guaIndex(), 1);
     QVERIFY(v.PreviewFlatMemo->toPlainText().isEmpty());
     QVERIFY(env.platform.messages.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
@@ -36,6 +37,18 @@ void FormDialog::done(int result)
         FormClose();
     }
     QDialog::done(result);
+}
+
+TrigramHotspot::TrigramHotspot(QWidget *parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TrigramHotspot::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_guaIndex >= 0)
+        emit clicked(m_guaIndex);
 }
 
 void centreOnScreen(QWidget *window)

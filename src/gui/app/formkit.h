@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 
@@ -44,6 +45,26 @@ protected:
 
 private:
     bool m_closed = false;
+};
+
+// A place over a trigram, its picture or its three lines: a left click inside it asks for the
+// Gua signs window on that trigram, once it points at one. The hand cursor says it can be clicked.
+class TrigramHotspot : public QLabel {
+    Q_OBJECT
+public:
+    explicit TrigramHotspot(QWidget *parent);
+    // The trigram's Gua sign index, 0..7; -1 while it points at none.
+    int guaIndex() const { return m_guaIndex; }
+    void setGuaIndex(int index) { m_guaIndex = index; }
+
+signals:
+    void clicked(int guaIndex);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int m_guaIndex = -1;
 };
 
 void centreOnScreen(QWidget *window);

@@ -37,30 +37,6 @@ const QString kChing = QStringLiteral("Ching");
 
 } // namespace
 
-namespace icning {
-
-TrigramHotspot::TrigramHotspot(QWidget *parent) : QLabel(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setEnabled(false);
-}
-
-void TrigramHotspot::point(int guaIndex)
-{
-    m_guaIndex = guaIndex;
-    setEnabled(true);
-}
-
-void TrigramHotspot::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (isEnabled() && onClick && rect().contains(event->position().toPoint()))
-        onClick(m_guaIndex);
-}
-
-} // namespace icning
-
 TICningForm::TICningForm(const AppContext &ctx, const Session &session, Journal &journal, Navigator &navigator,
                          QWidget *parent)
     : FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -90,8 +66,8 @@ TICningForm::TICningForm(const AppContext &ctx, const Session &session, Journal 
     connect(ICPSelectAll, &QAction::triggered, this, &TICningForm::ICPSelectAllClick);
     connect(ICPBrowser, &QAction::triggered, this, &TICningForm::ICPBrowserClick);
     connect(ICPFont, &QAction::triggered, this, &TICningForm::ICPFontClick);
-    for (icning::TrigramHotspot *h : {Old.top, Old.bottom, You.top, You.bottom})
-        h->onClick = [this](int index) { m_navigator.openGuaSigns(this, index); };
+    for (TrigramHotspot *h : {Old.top, Old.bottom, You.top, You.bottom})
+        connect(h, &TrigramHotspot::clicked, this, [this](int index) { m_navigator.openGuaSigns(this, index); });
 }
 
 TICningForm::~TICningForm() = default;
@@ -322,8 +298,10 @@ void TICningForm::showOldBox()
 
 void TICningForm::pointHotspots(HexagramBox &box, const QString &bits)
 {
-    box.top->point(hex::guaSignIndex(bits.left(3), box.top->guaIndex()));
-    box.bottom->point(hex::guaSignIndex(bits.mid(3, 3), box.bottom->guaIndex()));
+    box.top->setGuaIndex(hex::guaSignIndex(bits.left(3), box.top->guaIndex()));
+    box.bottom->setGuaIndex(hex::guaSignIndex(bits.mid(3, 3), box.bottom->guaIndex()));
+    box.top->setEnabled(true);
+    box.bottom->setEnabled(true);
 }
 
 void TICningForm::GeksagrammYoung(bool withNumbers)

@@ -30,25 +30,6 @@ struct Session;
 class Journal;
 class Navigator;
 
-namespace icning {
-
-// A transparent area over three lines of a hexagram that opens the Gua signs window on its trigram.
-class TrigramHotspot : public QLabel {
-public:
-    explicit TrigramHotspot(QWidget *parent);
-    int guaIndex() const { return m_guaIndex; }
-    void point(int guaIndex);
-    std::function<void(int)> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    int m_guaIndex = 0;
-};
-
-} // namespace icning
-
 // The divination window: one question, one cast by one of four methods, its interpretation, and
 // at most one journal record. The session switches decide its sounds and its saving on closing.
 class TICningForm : public FormDialog {
@@ -80,8 +61,8 @@ public:
         std::array<QLabel *, 6> lineNumbers;
         std::array<QLabel *, 6> lines;
         std::array<QLineEdit *, 6> values;
-        icning::TrigramHotspot *top;
-        icning::TrigramHotspot *bottom;
+        TrigramHotspot *top; // over lines 6..4
+        TrigramHotspot *bottom;
         QCheckBox *check;
     };
     HexagramBox Old;

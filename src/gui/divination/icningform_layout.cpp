@@ -210,12 +210,19 @@ TICningForm::HexagramBox TICningForm::buildHexagramBox(QWidget *parent, const ch
         b.values[std::size_t(k - 1)] = v;
     }
 
-    b.top = new icning::TrigramHotspot(b.box);
+    b.top = new TrigramHotspot(b.box);
     b.top->setObjectName(QStringLiteral("TriTop%1Image").arg(QLatin1String(triPrefix)));
     b.top->setGeometry(14, 33, 86, 50);
-    b.bottom = new icning::TrigramHotspot(b.box);
+    b.bottom = new TrigramHotspot(b.box);
     b.bottom->setObjectName(QStringLiteral("TriBot%1Image").arg(QLatin1String(triPrefix)));
     b.bottom->setGeometry(14, 89, 86, 50);
+    // Clear areas over the lines, off until the cast's end points them at their trigrams (the
+    // first, Цянь, until then).
+    for (TrigramHotspot *h : {b.top, b.bottom}) {
+        h->setAttribute(Qt::WA_TranslucentBackground);
+        h->setEnabled(false);
+        h->setGuaIndex(0);
+    }
 
     b.check = new QCheckBox(b.box);
     b.check->setObjectName(QLatin1String(checkName));

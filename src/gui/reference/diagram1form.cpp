@@ -99,19 +99,6 @@ void NumLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-TrigramImage::TrigramImage(QWidget *parent) : QLabel(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
-
-void TrigramImage::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 const QString &TDiagram1Form::tableTrigramName(int i)
 {
     static const QStringList names = [] {
@@ -171,17 +158,17 @@ TDiagram1Form::TDiagram1Form(const AppContext &ctx, Navigator &navigator, QWidge
         CornerLabel->setPalette(pal);
     }
     for (int i = 0; i < 8; ++i) {
-        TrH[size_t(i)] = new TrigramImage(TablePanel);
+        TrH[size_t(i)] = new TrigramHotspot(TablePanel);
         TrH[size_t(i)]->setObjectName(QStringLiteral("TrH%1Image").arg(i + 1));
         TrH[size_t(i)]->setGeometry(64 + 48 * i, 8, 38, 23);
-        TrV[size_t(i)] = new TrigramImage(TablePanel);
+        TrV[size_t(i)] = new TrigramHotspot(TablePanel);
         TrV[size_t(i)]->setObjectName(QStringLiteral("TrV%1Image").arg(i + 1));
         TrV[size_t(i)]->setGeometry(8, 40 + 32 * i, 38, 23);
-        for (TrigramImage *img : {TrH[size_t(i)], TrV[size_t(i)]}) {
+        for (TrigramHotspot *img : {TrH[size_t(i)], TrV[size_t(i)]}) {
+            img->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             img->setPixmap(m_trigramImages.at(i));
-            img->guaIndex = tableGuaIndex(i);
+            img->setGuaIndex(tableGuaIndex(i));
             img->setToolTip(tableTrigramName(i));
-            connect(img, &TrigramImage::clicked, this, [this, img] { TrImageClick(img); });
         }
     }
     for (int row = 0; row < 8; ++row) {
@@ -200,10 +187,10 @@ TDiagram1Form::TDiagram1Form(const AppContext &ctx, Navigator &navigator, QWidge
     NameTopLabel = new QLabel(TextPanel);
     NameTopLabel->setObjectName(QStringLiteral("NameTopLabel"));
     NameTopLabel->setGeometry(8, 10, 38, 14);
-    GTopImage = new TrigramImage(TextPanel);
+    GTopImage = new TrigramHotspot(TextPanel);
     GTopImage->setObjectName(QStringLiteral("GTopImage"));
     GTopImage->setGeometry(8, 24, 38, 23);
-    GBotImage = new TrigramImage(TextPanel);
+    GBotImage = new TrigramHotspot(TextPanel);
     GBotImage->setObjectName(QStringLiteral("GBotImage"));
     GBotImage->setGeometry(8, 50, 38, 23);
     NameBotLabel = new QLabel(TextPanel);
@@ -215,8 +202,11 @@ TDiagram1Form::TDiagram1Form(const AppContext &ctx, Navigator &navigator, QWidge
         pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
         l->setPalette(pal);
     }
-    connect(GTopImage, &TrigramImage::clicked, this, [this] { TrImageClick(GTopImage); });
-    connect(GBotImage, &TrigramImage::clicked, this, [this] { TrImageClick(GBotImage); });
+    for (TrigramHotspot *img : {GTopImage, GBotImage})
+        img->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Every trigram picture, of the table and of the chosen number, opens the Gua signs window.
+    for (TrigramHotspot *img : findChildren<TrigramHotspot *>())
+        connect(img, &TrigramHotspot::clicked, this, [this](int index) { m_navigator.openGuaSigns(this, index); });
 
     Diag1FlatMemo = new QPlainTextEdit(TextPanel);
     Diag1FlatMemo->setObjectName(QStringLiteral("Diag1FlatMemo"));
@@ -266,13 +256,6 @@ void TDiagram1Form::IntDiag1FlatComboBoxChange()
     Interpret();
 }
 
-void TDiagram1Form::TrImageClick(TrigramImage *image)
-{
-    if (image->guaIndex < 0)
-        return;
-    m_navigator.openGuaSigns(this, image->guaIndex);
-}
-
 void TDiagram1Form::Interpret()
 {
     if (m_number == QLatin1String("00"))
@@ -288,8 +271,8 @@ void TDiagram1Form::Interpret()
         GBotImage->setPixmap(m_trigramImages.at(m_lower));
         NameTopLabel->setText(tableTrigramName(m_upper));
         NameBotLabel->setText(tableTrigramName(m_lower));
-        GTopImage->guaIndex = tableGuaIndex(m_upper);
-        GBotImage->guaIndex = tableGuaIndex(m_lower);
+        GTopImage->setGuaIndex(tableGuaIndex(m_upper));
+        GBotImage->setGuaIndex(tableGuaIndex(m_lower));
     });
 }
 

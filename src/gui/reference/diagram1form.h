@@ -15,6 +15,7 @@ namespace yw {
 
 struct AppContext;
 class Navigator;
+class TrigramHotspot;
 
 // A clickable number of the table: blue, gold under the mouse, maroon when chosen.
 class NumLabel : public QLabel {
@@ -45,19 +46,6 @@ private:
     bool m_hover = false;
 };
 
-// A trigram picture that opens the Gua signs window on its trigram.
-class TrigramImage : public QLabel {
-    Q_OBJECT
-public:
-    explicit TrigramImage(QWidget *parent);
-    int guaIndex = -1; // -1: no trigram shown
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
-
 // The Wen-wang table: the 64 King Wen numbers by upper trigram (columns) and lower trigram (rows).
 class TDiagram1Form : public QDialog {
     Q_OBJECT
@@ -80,13 +68,14 @@ public:
     QToolButton *CloseFlatSpeedButton;
     QWidget *TablePanel;
     QLabel *CornerLabel;
-    std::array<TrigramImage *, 8> TrH{}; // TrH1Image .. TrH8Image
-    std::array<TrigramImage *, 8> TrV{}; // TrV1Image .. TrV8Image
-    std::array<NumLabel *, 64> glNum{};  // glNum1Label .. glNum64Label
+    // The trigram pictures open the Gua signs window on their trigrams.
+    std::array<TrigramHotspot *, 8> TrH{}; // TrH1Image .. TrH8Image
+    std::array<TrigramHotspot *, 8> TrV{}; // TrV1Image .. TrV8Image
+    std::array<NumLabel *, 64> glNum{};    // glNum1Label .. glNum64Label
     QWidget *TextPanel;
     QLabel *NameTopLabel;
-    TrigramImage *GTopImage;
-    TrigramImage *GBotImage;
+    TrigramHotspot *GTopImage; // no trigram until a number is chosen
+    TrigramHotspot *GBotImage;
     QLabel *NameBotLabel;
     QPlainTextEdit *Diag1FlatMemo;
     QMenu *Diag1PopupMenu;
@@ -98,7 +87,6 @@ private:
     void FormCreate();
     void glNumLabelClick(NumLabel *label);
     void IntDiag1FlatComboBoxChange();
-    void TrImageClick(TrigramImage *image);
     void Interpret();
 
     const AppContext &m_ctx;

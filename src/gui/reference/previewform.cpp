@@ -55,19 +55,6 @@ QAbstractSpinBox::StepEnabled PreviewSpinBox::stepEnabled() const
     return e;
 }
 
-TrigramHotspot::TrigramHotspot(QWidget *parent) : QWidget(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_NoSystemBackground);
-}
-
-void TrigramHotspot::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 TPreviewForm::TPreviewForm(const AppContext &ctx, Navigator &navigator, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx), m_navigator(navigator)
 {
@@ -124,9 +111,10 @@ TPreviewForm::TPreviewForm(const AppContext &ctx, Navigator &navigator, QWidget 
     TriBotImage->setObjectName(QStringLiteral("TriBotImage"));
     TriBotImage->setGeometry(6, 54, 86, 48);
     for (TrigramHotspot *h : {TriTopImage, TriBotImage}) {
+        h->setAttribute(Qt::WA_NoSystemBackground);
         h->setEnabled(false); // no trigram until the first refresh
         h->raise();
-        connect(h, &TrigramHotspot::clicked, this, [this, h] { TrigramImageClick(h); });
+        connect(h, &TrigramHotspot::clicked, this, [this](int index) { m_navigator.openGuaSigns(this, index); });
     }
     CardPanel = new QFrame(LeftPanel);
     CardPanel->setObjectName(QStringLiteral("CardPanel"));
@@ -308,14 +296,8 @@ void TPreviewForm::TrigramSelect(const QString &code, const QString &hotspotName
     QString bits = code;
     bits.replace(u'7', u'1').replace(u'8', u'0');
     if (code.size() == 3 && !code.contains(u'0') && !code.contains(u'1'))
-        hotspot->guaIndex = hex::guaSignIndex(bits, hotspot->guaIndex);
+        hotspot->setGuaIndex(hex::guaSignIndex(bits, hotspot->guaIndex()));
     hotspot->setEnabled(true);
-}
-
-void TPreviewForm::TrigramImageClick(TrigramHotspot *hotspot)
-{
-    if (hotspot->guaIndex >= 0)
-        m_navigator.openGuaSigns(this, hotspot->guaIndex);
 }
 
 } // namespace yw

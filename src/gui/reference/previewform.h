@@ -17,6 +17,7 @@ class QToolButton;
 namespace yw {
 
 struct AppContext;
+class TrigramHotspot;
 class Navigator;
 
 // The number field: its arrows stay within 0 (or 1) .. 64, but a larger number can be typed and
@@ -30,19 +31,6 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
-};
-
-// A transparent area over a trigram's three lines; a click opens the Gua signs window.
-class TrigramHotspot : public QWidget {
-    Q_OBJECT
-public:
-    explicit TrigramHotspot(QWidget *parent);
-    int guaIndex = -1;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
 // The hexagram viewer: card, lines, trigram hotspots and interpretation of one hexagram. One
@@ -94,7 +82,6 @@ private:
     void FormClose();
     void ShowFlatSpinEditIntegerChange();
     void IntPreviewFlatComboBoxChange();
-    void TrigramImageClick(TrigramHotspot *hotspot);
     void ImageCard(int number);
     void ShowTextGeksa();
     void GraphGeksa();
