@@ -1,5 +1,7 @@
 #include "gui/journal/manualform.h"
 
+#include "app/error.h"
+#include "divination/divination.h"
 #include "divination/hexagram.h"
 #include "divination/texts.h"
 #include "gui/app/appcontext.h"
@@ -40,16 +42,7 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, const
 
 const QStringList &TManualForm::methodNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Метод 3 монет"),
-        QStringLiteral("Метод 3 игральных костей"),
-        QStringLiteral("Метод 50 стеблей тысячелистника"),
-        QStringLiteral("Метод Сяньтань"),
-        QStringLiteral("Нумерологический метод"),
-        QStringLiteral("Метод расчета по григорианскому календарю"),
-        QStringLiteral("Метод расчета по китайскому лунному календарю"),
-    };
-    return names;
+    return manualMethodNames();
 }
 
 TManualForm::TManualForm(const AppContext &ctx, Journal &journal, Navigator &navigator, QWidget *parent)
@@ -270,7 +263,7 @@ void TManualForm::RefreshSymGeksa()
 void TManualForm::ManualOldGeksaFlatEditChange()
 {
     const QString number = ManualOldGeksaFlatEdit->text();
-    ManualAttentionFlatCheckBox->setChecked(hex::isWarning(number.toInt()) && m_file == QLatin1String("IKolde.dat"));
+    ManualAttentionFlatCheckBox->setChecked(manualWarning(number.toInt(), m_file));
     ManualFlatMemo->clear();
     if (m_file.isEmpty()) {
         setMemoLines(ManualFlatMemo, {QStringLiteral("Интерпретация не найдена")});
@@ -303,11 +296,7 @@ void TManualForm::ModeLineFlatCheckBoxClick()
             spin->setRange(6, 9);
             continue;
         }
-        // Without old lines a moving line becomes the still line of the same kind.
-        if (spin->value() == 6)
-            spin->setValue(8);
-        else if (spin->value() == 9)
-            spin->setValue(7);
+        spin->setValue(stillLine(spin->value()));
         spin->setRange(7, 8);
     }
 }
@@ -332,37 +321,23 @@ void TManualForm::InitIScrollBar()
 
 std::optional<JournalRecord> TManualForm::recordToSave(QString *why) const
 {
-    JournalRecord r;
-    r.date = ManualDateEdit->date();
-    // The masked field may hold blanks where digits were not typed: such a time is not a time.
-    const QString timeText = TimeManualFlatMaskEdit->displayText().trimmed();
-    r.time = QTime::fromString(timeText, QStringLiteral("h:mm:ss"));
-    if (!r.date.isValid()) {
-        if (why)
-            *why = QStringLiteral("Дата гадания указана неверно.");
-        return std::nullopt;
-    }
-    if (!r.time.isValid() || timeText.contains(QLatin1Char(' '))) {
-        if (why)
-            *why = QStringLiteral("Время гадания \"%1\" указано неверно.").arg(TimeManualFlatMaskEdit->displayText());
-        return std::nullopt;
-    }
-    const QString question = ManualQuestFlatEdit->text();
-    r.question =
-        question != kQuestionPrompt && !question.trimmed().isEmpty() ? question : QStringLiteral("Вопрос на задавался");
-    r.attention = ManualAttentionFlatCheckBox->isChecked() ? QStringLiteral("!") : QString();
-    const QString user = UserManualFlatComboBox->currentText();
-    r.userName = user.trimmed().isEmpty() ? QStringLiteral("Имя не задано") : user;
-    const QString interp = ManualIntFlatComboBox->currentText();
-    r.interpretation = interp.trimmed().isEmpty() ? QStringLiteral("Интерпретация не задана") : interp;
-    const QString method = ManualMethodFlatComboBox->currentText();
-    r.method = method.trimmed().isEmpty() ? QStringLiteral("Метод не задан") : method;
-    r.geksagrammaOld = ManualOldGeksaFlatEdit->text().toInt();
-    r.geksagrammaYou = ManualYouGeksaFlatEdit->text().toInt();
+    ManualEntry entry;
+    entry.date = ManualDateEdit->date();
+    entry.timeText = TimeManualFlatMaskEdit->displayText();
+    entry.question = ManualQuestFlatEdit->text();
+    entry.userName = UserManualFlatComboBox->currentText();
+    entry.interpretation = ManualIntFlatComboBox->currentText();
+    entry.method = ManualMethodFlatComboBox->currentText();
+    entry.attention = ManualAttentionFlatCheckBox->isChecked();
     for (int i = 0; i < 6; ++i)
-        r.go[size_t(i)] = QString::number(ManualFlatSpinEdit[size_t(i)]->value());
-    r.principle = kPrincipleManual;
-    return r;
+        entry.lines[size_t(i)] = ManualFlatSpinEdit[size_t(i)]->value();
+    try {
+        return manualRecord(entry);
+    } catch (const Error &e) {
+        if (why)
+            *why = e.text();
+        return std::nullopt;
+    }
 }
 
 void TManualForm::SaveManualFlatSpeedButtonClick()
