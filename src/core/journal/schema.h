@@ -12,9 +12,10 @@ namespace yw::journal_schema {
 
 // Applied to every connection right after the key, before the first read. The cipher
 // settings must match the ones the file was created with.
+// The engine's own page cache size (2 MB) is kept: the statements scan indexes far larger than
+// any cache, and a larger one only costs a short-lived process fresh memory for every page.
 inline constexpr const char *kConnectionPragmas[] = {
     "PRAGMA cipher_page_size = 4096",
-    "PRAGMA cache_size = -16384", // 16 MB of decrypted pages
     "PRAGMA foreign_keys = OFF",
 };
 
