@@ -351,7 +351,8 @@ void BM_Statistics(benchmark::State &state)
     const Statement &s = statements()[size_t(state.range(0))];
     yw::Journal journal;
     journal.open(g_journal);
-    qsizetype rows = 0;
+    qsizetype rows =
+        journal.statistics(s.which, s.filter, s.from, s.to).rowCount(); // untimed: the file into the system cache
     for (auto _ : state) {
         const auto table = journal.statistics(s.which, s.filter, s.from, s.to);
         rows = table.rowCount();
@@ -365,12 +366,14 @@ void BM_Statistics(benchmark::State &state)
 void BM_StatisticsFreshConnection(benchmark::State &state)
 {
     const Statement &s = statements()[size_t(state.range(0))];
-    qsizetype rows = 0;
-    for (auto _ : state) {
+    auto run = [&s] {
         yw::Journal journal;
         journal.open(g_journal);
-        rows = journal.statistics(s.which, s.filter, s.from, s.to).rowCount();
-    }
+        return journal.statistics(s.which, s.filter, s.from, s.to).rowCount();
+    };
+    qsizetype rows = run(); // untimed: the file into the system cache
+    for (auto _ : state)
+        rows = run();
     state.SetLabel(s.name);
     state.counters["rows"] = double(rows);
 }
@@ -410,6 +413,7 @@ void shellStatistics(benchmark::State &state, bool warm)
 {
     const Statement &s = statements()[size_t(state.range(0))];
     const QString sql = literalSql(s);
+    shellSeconds(sql, warm); // untimed: the file into the system cache
     for (auto _ : state) {
         const double seconds = shellSeconds(sql, warm);
         if (seconds < 0) {
@@ -499,6 +503,7 @@ void BM_WholeProcess(benchmark::State &state)
         QStringList{QStringLiteral("journal")} + c.arguments + QStringList{QStringLiteral("--db"), g_journal};
     const QByteArray script = shellKeying() + c.sql.toUtf8() + ";\n";
     std::vector<double> program, shell;
+    processMilliseconds(QStringLiteral(YW_CLI_PATH), cli); // untimed: the file into the system cache
     for (auto _ : state) {
         const double a = processMilliseconds(QStringLiteral(YW_CLI_PATH), cli);
         const double b =
