@@ -10,6 +10,7 @@
 #include "journal/journal.h"
 #include "support/fixtures.h"
 #include "support/journals.h"
+#include "support/seeds.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -36,31 +37,6 @@ using namespace yw;
 namespace {
 
 const QDateTime kTen(QDate(2026, 12, 11), QTime(10, 0), Qt::UTC);
-
-// Milliseconds after 10:00:00.000 UTC whose seed throws a known number of yang sides:
-// 2 -> none, 0 -> one, 3 -> two, 4 -> three (worked out from the generator's recurrence).
-int coinOffset(QChar value, CastVariant v)
-{
-    if (v == CastVariant::Majority)
-        return value == u'7' ? 3 : 0;
-    switch (value.unicode()) {
-    case u'6': return 2;
-    case u'7': return 0;
-    case u'8': return 3;
-    default: return 4;
-    }
-}
-
-// The same for three dice: 7 -> 9 (sum 9), 11 -> 6 (sum 6), 0 -> 7 (sum 11), 2 -> 8 (sum 14).
-int diceOffset(QChar value)
-{
-    switch (value.unicode()) {
-    case u'9': return 7;
-    case u'6': return 11;
-    case u'7': return 0;
-    default: return 2;
-    }
-}
 
 struct Fixture {
     TestEnv env;
@@ -107,7 +83,7 @@ struct Fixture {
     void cast(const QString &lines, CastVariant v, bool dice = false)
     {
         for (QChar value : lines) {
-            env.platform.setNow(kTen.addMSecs(dice ? diceOffset(value) : coinOffset(value, v)));
+            env.platform.setNow(kTen.addMSecs(dice ? test::diceOffset(value) : test::coinOffset(value, v)));
             QTest::mouseClick(form->StartFlatButton, Qt::LeftButton);
         }
     }
@@ -282,7 +258,7 @@ void TstDivinationForm::weightedCoinDivination()
                                u"Испытай судьбу шестой раз"_qs};
     const QString lines = u"986878"_qs; // bottom first: old 03 with lines 1 and 3 moving
     for (int i = 0; i < 6; ++i) {
-        fx.env.platform.setNow(kTen.addMSecs(coinOffset(lines.at(i), CastVariant::Weighted)));
+        fx.env.platform.setNow(kTen.addMSecs(test::coinOffset(lines.at(i), CastVariant::Weighted)));
         QTest::mouseClick(f->StartFlatButton, Qt::LeftButton);
         if (i < 5) {
             QCOMPARE(f->StartFlatButton->toolTip(), hints[i]);
@@ -935,7 +911,7 @@ void TstDivinationForm::wholeDivinationFromMainWindow()
             const QString lines = method == 0 ? u"788878"_qs : u"777777"_qs;
             for (QChar v : lines) {
                 fx.env.platform.setNow(
-                    kTen.addMSecs(method == 0 ? coinOffset(v, CastVariant::Weighted) : diceOffset(v)));
+                    kTen.addMSecs(method == 0 ? test::coinOffset(v, CastVariant::Weighted) : test::diceOffset(v)));
                 QTest::mouseClick(f->StartFlatButton, Qt::LeftButton);
             }
         } else {

@@ -23,6 +23,8 @@
 #include "gui/reference/previewform.h"
 #include "journal/generator.h"
 #include "journal/journal.h"
+#include "support/seeds.h"
+#include "support/windows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -74,28 +76,6 @@ public:
 private:
     QDateTime m_now = kTen;
 };
-
-// Milliseconds after 10:00:00.000 whose seed throws a given line: three coins under the weighted
-// variant, and three dice.
-int coinOffset(QChar value)
-{
-    switch (value.unicode()) {
-    case u'6': return 2;
-    case u'7': return 0;
-    case u'8': return 3;
-    default: return 4;
-    }
-}
-
-int diceOffset(QChar value)
-{
-    switch (value.unicode()) {
-    case u'9': return 7;
-    case u'6': return 11;
-    case u'7': return 0;
-    default: return 2;
-    }
-}
 
 void copyTree(const QString &from, const QString &to)
 {
@@ -236,25 +216,6 @@ private:
     int m_failures = 0;
 };
 
-// Runs `action`, which opens a modal window, and `inside` while it is open; then closes it.
-void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &inside)
-{
-    bool seen = false;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || seen)
-            return;
-        seen = true;
-        inside(w);
-        w->close();
-    });
-    probe.start();
-    action();
-    probe.stop();
-}
-
 void mainWindow(Pictures &p)
 {
     Run run(p.programDir());
@@ -277,7 +238,7 @@ void divination(Pictures &p)
         p.save(QStringLiteral("divination-before"), &f);
         const QString lines = QStringLiteral("986878"); // bottom first
         for (int i = 0; i < 6; ++i) {
-            run.platform.setNow(kTen.addMSecs(coinOffset(lines.at(i))));
+            run.platform.setNow(kTen.addMSecs(test::coinOffset(lines.at(i))));
             f.StartFlatButtonClick();
             if (i == 2)
                 p.save(QStringLiteral("divination-during"), &f);
@@ -318,7 +279,7 @@ void divination(Pictures &p)
         TICningForm f(run.ctx, run.session, run.journal, *run.shell);
         f.show();
         for (QChar value : QStringLiteral("878878")) {
-            run.platform.setNow(kTen.addMSecs(diceOffset(value)));
+            run.platform.setNow(kTen.addMSecs(test::diceOffset(value)));
             f.StartFlatButtonClick();
         }
         p.save(QStringLiteral("divination-dice"), &f);
@@ -421,28 +382,28 @@ void platformWindows(Pictures &p)
         QDialog dialog;
         dialog.setWindowTitle(QStringLiteral("Окно, ждущее ответа"));
         dialog.setGeometry(40, 40, 360, 240);
-        whileModal([&] { dialog.exec(); },
-                   [&](QWidget *) {
-                       platform.showHelp(9);
-                       for (QWidget *w : QApplication::topLevelWidgets())
-                           if (auto *help = qobject_cast<HelpWindow *>(w)) {
-                               help->move(300, 120);
-                               p.saveTogether(QStringLiteral("help-over-modal"), {&dialog, help});
-                               help->close();
-                           }
-                   });
+        test::withModal([&] { dialog.exec(); },
+                        [&](QWidget *) {
+                            platform.showHelp(9);
+                            for (QWidget *w : QApplication::topLevelWidgets())
+                                if (auto *help = qobject_cast<HelpWindow *>(w)) {
+                                    help->move(300, 120);
+                                    p.saveTogether(QStringLiteral("help-over-modal"), {&dialog, help});
+                                    help->close();
+                                }
+                        });
     }
     if (p.wanted(QStringLiteral("font-dialog"))) {
         QFont font(QStringLiteral("MS Sans Serif"));
         font.setPointSize(8);
-        whileModal(
+        test::withModal(
             [&] {
                 platform.font(nullptr, TextFont{font, QColor(0, 0, 128)});
             },
             [&](QWidget *modal) { p.save(QStringLiteral("font-dialog"), modal); });
     }
     if (p.wanted(QStringLiteral("file-dialog"))) {
-        whileModal(
+        test::withModal(
             [&] {
                 QFileDialog files(nullptr, QStringLiteral("Открыть базу"), run.folder.path());
                 files.setOption(QFileDialog::DontUseNativeDialog);

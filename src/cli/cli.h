@@ -30,8 +30,8 @@ int fail(const QString &message);
 // The exit status of a command line call: 0 done, 1 a failure while working (an export that
 // stopped), 2 bad input or a damaged file, 3 a journal held by another program.
 enum ExitStatus : int { Done = 0, Failed = 1, BadInput = 2, Busy = 3 };
-// The message on standard error, with the status the error's kind calls for.
-int failWith(const Error &error, int otherwise = BadInput);
+// The message on standard error; status 3 for a busy journal, otherwise 2.
+int failWith(const Error &error);
 void printJson(const QJsonObject &object);
 void printJson(const QJsonArray &array);
 void printLine(const QString &line);

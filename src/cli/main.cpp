@@ -44,15 +44,10 @@ int fail(const QString &message)
     return BadInput;
 }
 
-int failWith(const Error &error, int otherwise)
+int failWith(const Error &error)
 {
     fail(error.text());
-    switch (error.kind()) {
-    case ErrorKind::Busy: return Busy;
-    case ErrorKind::Damaged:
-    case ErrorKind::BadInput: return BadInput;
-    default: return otherwise;
-    }
+    return error.kind() == ErrorKind::Busy ? Busy : BadInput;
 }
 
 void printLine(const QString &line)

@@ -158,8 +158,8 @@ bool TDataBaseForm::ConnectBase(const QString &path)
         m_ctx.platform->message(this, MsgIcon::Error, QStringLiteral("Ошибка подключения базы"), text);
         return false;
     };
-    // The table shows the new file unfiltered.
-    journalReset();
+    // The journal's reset signal (on closing the old file and opening the new one) shows the
+    // new file unfiltered.
     for (;;) {
         JournalFailure why = JournalFailure::None;
         QString error;
