@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlcipher/sqlite3.h>
 
 #include <cmath>
 
@@ -32,6 +33,7 @@ private slots:
     void chiSquareMergesSmallCells();
     void expectedCountsSumTheGroups();
     void tinyJournalOnPaper();
+    void keptCountsFollowEveryChange();
     void testInWords();
 };
 
@@ -214,10 +216,11 @@ void TstHexstats::expectedCountsSumTheGroups()
     QVERIFY(std::abs(young.expected[1] - (0.046875 + 0.119209289550781250)) < 1e-12);
 }
 
-void TstHexstats::tinyJournalOnPaper()
+namespace {
+
+// Fifteen records, Ids 1 to 15 in this order.
+QList<JournalRecord> tinyJournal()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tiny.db"));
     QList<JournalRecord> records;
     auto add = [&](int count, test::RecordFields f) {
         for (int i = 0; i < count; ++i)
@@ -241,7 +244,32 @@ void TstHexstats::tinyJournalOnPaper()
     add(1, {.method = QStringLiteral("Метод Сяньтянь")});
     add(1, {.method = QStringLiteral("Метод не задан"), .principle = kPrincipleManual});
     add(1, {.method = QStringLiteral("Метод расчета по григорианскому календарю"), .principle = kPrincipleManual});
-    QVERIFY(test::makeJournal(path, records));
+    return records;
+}
+
+void execute(Journal &journal, const char *sql)
+{
+    QCOMPARE(sqlite3_exec(journal.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+// The records the file's own tally counts.
+qint64 tallied(Journal &journal)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(journal.handle(), "SELECT sum(Records) FROM RGeksaTally", -1, &s, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return n;
+}
+
+} // namespace
+
+void TstHexstats::tinyJournalOnPaper()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tiny.db"));
+    QVERIFY(test::makeJournal(path, tinyJournal()));
     Journal journal;
     journal.open(path);
 
@@ -281,6 +309,76 @@ void TstHexstats::tinyJournalOnPaper()
     QCOMPARE(young.observed[43], 1);
     QVERIFY(std::abs(young.test.statistic - 0.4) < 1e-12);
     QVERIFY(std::abs(young.test.pValue - 0.5271) < 1e-4);
+}
+
+// The whole journal's counts come from a tally the file keeps; whoever changes the records,
+// they must stay the counts of the records.
+void TstHexstats::keptCountsFollowEveryChange()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tiny.db"));
+    QVERIFY(test::makeJournal(path, tinyJournal()));
+    Journal journal;
+    journal.open(path);
+    auto check = [&](qint64 leftOut, qint64 records, std::array<qint64, 4> lines, qint64 firstOld,
+                     qint64 fortyFourthYoung) {
+        const Tally t = journal.castTally({});
+        QCOMPARE(t.leftOut, leftOut);
+        QCOMPARE(t.groups.size(), size_t(1));
+        QCOMPARE(t.groups[0].records, records);
+        QCOMPARE(t.groups[0].lines, lines);
+        QCOMPARE(t.observedOld[0], firstOld);
+        QCOMPARE(t.observedYoung[43], fortyFourthYoung);
+    };
+    // Anna's 0/44/15/1, Boris's 888888 and his 977777.
+    check(3, 12, {0, 49, 21, 2}, 7, 2);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tallied(journal), 15);
+
+    journal.remove(12); // Boris's 977777
+    check(3, 11, {0, 44, 21, 1}, 6, 1);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tallied(journal), 14);
+
+    // Another program deletes record 1 and adds a copy of record 6: as many records as before,
+    // a new last Id.
+    execute(journal, "DELETE FROM RGeksa WHERE Id = 1; INSERT INTO RGeksa (Method, Interpretation, Principle, "
+                     "GeksagrammaOld, GeksagrammaYou, GO1, GO2, GO3, GO4, GO5, GO6) SELECT Method, Interpretation, "
+                     "Principle, GeksagrammaOld, GeksagrammaYou, GO1, GO2, GO3, GO4, GO5, GO6 FROM RGeksa "
+                     "WHERE Id = 6");
+    check(3, 11, {0, 43, 21, 2}, 6, 2);
+    if (QTest::currentTestFailed())
+        return;
+    // ... and deletes record 7 (888888).
+    execute(journal, "DELETE FROM RGeksa WHERE Id = 7");
+    check(3, 10, {0, 43, 15, 2}, 6, 2);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A journal made without the tally gets it on the first chart, and keeps it from then on.
+    execute(journal, "DROP TABLE RGeksaTally; DROP TABLE RGeksaTallyStamp");
+    journal.close();
+    journal.open(path);
+    QCOMPARE(tallied(journal), -1);
+    check(3, 10, {0, 43, 15, 2}, 6, 2);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tallied(journal), 13);
+    journal.appendAll({test::record({.oldNo = 2, .youngNo = 2, .lines = QStringLiteral("888888")}),
+                       test::record({.oldNo = 2, .youngNo = 2, .lines = QStringLiteral("888888")})});
+    check(3, 12, {0, 43, 27, 2}, 6, 2);
+    QCOMPARE(tallied(journal), 15);
+
+    // Cleared, the journal counts again from nothing.
+    journal.clear();
+    const Tally empty = journal.castTally({});
+    QCOMPARE(empty.leftOut, 0);
+    QVERIFY(empty.groups.empty());
+    journal.append(test::record({.oldNo = 2, .youngNo = 2, .lines = QStringLiteral("888888")}));
+    check(0, 1, {0, 0, 6, 0}, 0, 0);
+    QCOMPARE(tallied(journal), 1);
 }
 
 void TstHexstats::testInWords()

@@ -2,6 +2,7 @@
 
 #include "journal/engine.h"
 #include "journal/schema.h"
+#include "journal/tallychanges.h"
 #include "journal/textsearch.h"
 
 #include <QDir>
@@ -127,11 +128,11 @@ void Journal::open(const QString &path)
 
     // The first read decides whether the key fits; a wrong key looks like a foreign file, and
     // a lock held by another program is told apart from both.
+    QStringList tables;
     {
         Statement s(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         if (!s.ok())
             failEngine(sqlite3_errcode(m_db));
-        QStringList tables;
         while ((rc = s.step()) == SQLITE_ROW)
             tables << s.text(0);
         if (rc != SQLITE_DONE)
@@ -142,6 +143,7 @@ void Journal::open(const QString &path)
 
     m_path = info.absoluteFilePath();
     m_readOnly = readOnly || sqlite3_db_readonly(m_db, "main") == 1;
+    m_tallyKept = tables.contains(QStringLiteral("RGeksaTally")) && tables.contains(QStringLiteral("RGeksaTallyStamp"));
     openTextIndex();
     emit reset();
 }
@@ -156,6 +158,7 @@ void Journal::close()
     m_readOnly = false;
     m_textIndex = false;
     m_textIndexFailure.clear();
+    m_tallyKept = false;
     emit reset();
 }
 
@@ -290,6 +293,20 @@ void Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)
         Statement s(m_db, insertStatement());
         if (!s.ok())
             throw engineError(sqlite3_errcode(m_db));
+        // The chart's tally follows the records; its changes are written before each commit.
+        std::optional<TallyChanges> tally;
+        qint64 lastId = 0;
+        if (m_tallyKept) {
+            tally.emplace();
+            lastId = lastGivenId();
+        }
+        auto writeTally = [&] {
+            if (!tally)
+                return;
+            const qint64 now = sqlite3_last_insert_rowid(m_db);
+            tally->write(*this, m_db, lastId, std::max(now, lastId));
+            lastId = std::max(now, lastId);
+        };
         std::optional<Statement> words;
         if (m_textIndex) {
             words.emplace(m_db, QLatin1String(kIndexInsert));
@@ -302,6 +319,8 @@ void Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)
             if (const int rc = s.step(); rc != SQLITE_DONE)
                 throw engineError(rc);
             s.reset();
+            if (tally)
+                tally->add(record, 1);
             if (words) {
                 bindIndexRow(*words, sqlite3_last_insert_rowid(m_db), record.question);
                 if (const int rc = words->step(); rc != SQLITE_DONE)
@@ -309,11 +328,13 @@ void Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)
                 words->reset();
             }
             if (batch > 0 && (i + 1) % batch == 0 && i + 1 < count) {
+                writeTally();
                 exec("COMMIT");
                 stored = true;
                 exec("BEGIN IMMEDIATE");
             }
         }
+        writeTally();
         exec("COMMIT");
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -469,6 +490,9 @@ void Journal::remove(qint64 id)
     // A savepoint, so that a caller's own transaction around many removals goes on.
     exec("SAVEPOINT remove_record");
     try {
+        TallyChanges tally;
+        if (m_tallyKept)
+            tallyRemoval(tally, id);
         QStringList statements{QStringLiteral("DELETE FROM RGeksa WHERE Id = ?")};
         if (m_textIndex)
             statements << QStringLiteral("DELETE FROM RGeksaText WHERE docid = ?");
@@ -479,6 +503,10 @@ void Journal::remove(qint64 id)
             s.bind(1, id);
             if (const int rc = s.step(); rc != SQLITE_DONE)
                 throw engineError(rc);
+        }
+        if (!tally.empty()) {
+            const qint64 lastId = lastGivenId();
+            tally.write(*this, m_db, lastId, lastId);
         }
         exec("RELEASE remove_record");
     } catch (...) {
@@ -493,10 +521,14 @@ void Journal::clear()
     checkWritable();
     // Numbering starts again at 1 in an emptied journal.
     try {
-        exec(m_textIndex
-                 ? "BEGIN IMMEDIATE; DELETE FROM RGeksa; DELETE FROM RGeksaText; "
-                   "DELETE FROM sqlite_sequence WHERE name = 'RGeksa'; COMMIT;"
-                 : "BEGIN IMMEDIATE; DELETE FROM RGeksa; DELETE FROM sqlite_sequence WHERE name = 'RGeksa'; COMMIT;");
+        exec("BEGIN IMMEDIATE");
+        exec("DELETE FROM RGeksa");
+        if (m_textIndex)
+            exec("DELETE FROM RGeksaText");
+        exec("DELETE FROM sqlite_sequence WHERE name = 'RGeksa'");
+        if (m_tallyKept)
+            exec("DELETE FROM RGeksaTally; UPDATE RGeksaTallyStamp SET Records = 0, LastId = 0");
+        exec("COMMIT");
     } catch (const Error &) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

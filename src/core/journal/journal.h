@@ -21,6 +21,8 @@ struct sqlite3;
 
 namespace yw {
 
+class TallyChanges;
+
 // Which records the results browser shows: the field chosen in its filter title list and the
 // value chosen in its value list ("Все" or an empty field means every record). An empty value
 // is a real one: records without the warning mark have an empty Attention.
@@ -222,10 +224,19 @@ private:
     void openTextIndex();
     void buildTextIndex(bool exists);
     void indexRecord(qint64 id, const QString &question);
+    // The chart's counts kept in the file (RGeksaTally, journal_hexstats.cpp), and the way
+    // without them.
+    bool tallyCurrent() const;
+    void buildTally() const;
+    hexstats::Tally keptTally() const;
+    hexstats::Tally countedTally(const JournalFilter &filter) const;
+    qint64 lastGivenId() const;
+    void tallyRemoval(TallyChanges &changes, qint64 id) const;
 
     sqlite3 *m_db = nullptr;
     bool m_textIndex = false;
     QString m_textIndexFailure;
+    mutable bool m_tallyKept = false; // the tally's tables are in the file
     QString m_path;
     bool m_readOnly = false;
 };

@@ -44,12 +44,28 @@ inline constexpr const char *kIndexes[] = {
 inline constexpr const char *kTextIndex =
     "CREATE VIRTUAL TABLE RGeksaText USING fts4(words, stems, tokenize=unicode61)";
 
+// The counts behind the statistics chart, so that the chart of a whole journal reads a few
+// thousand rows instead of every record: for each method, interpretation, kind of divination
+// and pair of hexagrams, how many records have them and how many of their lines are 6, 7, 8
+// and 9. The program's writers keep it (see Journal); its stamp holds the number of records
+// and the last Id given when it was last right, so that changes made by another program are
+// seen and the tally made again.
+inline constexpr const char *kTally[] = {
+    "CREATE TABLE RGeksaTally (Method TEXT, Interpretation TEXT, Principle TEXT, Old INTEGER, Young INTEGER, "
+    "Records INTEGER, Six INTEGER, Seven INTEGER, Eight INTEGER, Nine INTEGER, "
+    "PRIMARY KEY (Method, Interpretation, Principle, Old, Young)) WITHOUT ROWID",
+    "CREATE TABLE RGeksaTallyStamp (Records INTEGER, LastId INTEGER)",
+    "INSERT INTO RGeksaTallyStamp VALUES (0, 0)",
+};
+
 inline QStringList statements()
 {
     QStringList out{columns::createTable("RGeksa", columns::kJournal), columns::createTable("RUser", columns::kUsers)};
     for (const char *index : kIndexes)
         out << QLatin1String(index);
     out << QLatin1String(kTextIndex);
+    for (const char *sql : kTally)
+        out << QLatin1String(sql);
     return out;
 }
 
