@@ -888,6 +888,26 @@ void TestDataBaseForm::chartOfTheFilteredJournal()
     QImage saved(file + QStringLiteral(".png"));
     QVERIFY(!saved.isNull());
     QVERIFY(saved.width() >= 360);
+
+    // A name ending in .svg gets a drawing with the chart's texts in it.
+    b.env.platform.fileNames.enqueue(file + QStringLiteral(".svg"));
+    f->ChartPanel->ChartSaveFlatSpeedButton->click();
+    QFile svg(file + QStringLiteral(".svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QString drawing = QString::fromUtf8(svg.readAll());
+    QVERIFY(drawing.startsWith(QStringLiteral("<?xml")));
+    QVERIFY(drawing.contains(QStringLiteral("<title>Выпадения гексаграмм</title>")));
+    QVERIFY(drawing.contains(QStringLiteral("χ² = 1,60")));
+    QVERIFY(b.env.platform.messages.isEmpty());
+
+    // A folder that is not there: the error names the file, nothing is claimed saved.
+    const QString nowhere = b.env.file(QStringLiteral("missing/chart.svg"));
+    b.env.platform.fileNames.enqueue(nowhere);
+    f->ChartPanel->ChartSaveFlatSpeedButton->click();
+    QCOMPARE(b.env.platform.messages.size(), 1);
+    QVERIFY(b.env.platform.messages.first().text.contains(QStringLiteral("Не удалось сохранить рисунок диаграммы.")));
+    QVERIFY(b.env.platform.messages.first().text.contains(QDir::toNativeSeparators(nowhere)));
+    QVERIFY(!QFile::exists(nowhere));
 }
 
 QTEST_MAIN(TestDataBaseForm)

@@ -17,7 +17,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QSvgGenerator>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -211,18 +214,43 @@ void HexChartPanel::SaveFlatSpeedButtonClick()
         dir = QDir::homePath();
     QString file = m_ctx.platform->saveFileName(this, QStringLiteral("Сохранить диаграмму"),
                                                 dir + QStringLiteral("/Выпадения гексаграмм.png"),
-                                                QStringLiteral("Рисунок PNG (*.png)"));
+                                                QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".png");
-    guarded(m_ctx,
-            [&] {
-                if (!picture().save(file, "PNG"))
-                    throw Error(ErrorKind::Io, QStringLiteral("Не удалось сохранить рисунок диаграммы."),
-                                QDir::toNativeSeparators(file));
-            },
-            {.over = this});
+    guarded(m_ctx, [&] { savePicture(file); }, {.over = this});
+}
+
+// A name ending in .svg gets a drawing that scales without losing sharpness, any other one a PNG
+// picture of the chart as shown. The file is written beside the target and put in its place
+// only when whole, so a full disk leaves an older picture as it was.
+void HexChartPanel::savePicture(const QString &file) const
+{
+    auto failed = [&] {
+        return Error(ErrorKind::Io, QStringLiteral("Не удалось сохранить рисунок диаграммы."),
+                     QDir::toNativeSeparators(file));
+    };
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw failed();
+    if (QFileInfo(file).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setSize(HexChartView->size());
+        svg.setViewBox(QRect(QPoint(0, 0), HexChartView->size()));
+        svg.setTitle(QStringLiteral("Выпадения гексаграмм"));
+        svg.setDescription(ChartTestLabel->text());
+        QPainter painter;
+        if (!painter.begin(&svg))
+            throw failed();
+        HexChartView->render(&painter);
+        painter.end();
+    } else if (!picture().save(&out, "PNG")) {
+        throw failed();
+    }
+    if (!out.commit())
+        throw failed();
 }
 
 } // namespace yw

@@ -36,8 +36,9 @@ public:
     QString hoverText() const { return m_hoverText; }
     // The chart as a picture at its size on the screen.
     QImage picture() const;
-    // Asks for a file and saves the picture there as PNG.
+    // Asks for a file and saves the picture there as PNG or SVG.
     void SaveFlatSpeedButtonClick();
+    void savePicture(const QString &file) const;
 
     QComboBox *ChartKindComboBox;
     QToolButton *ChartSaveFlatSpeedButton;
