@@ -306,7 +306,8 @@ void TstCliJournal::chartNumbers()
     QCOMPARE(old.size(), 64);
     const QJsonObject h29 = old[28].toObject();
     QCOMPARE(h29[u"number"_qs].toInt(), 29);
-    QCOMPARE(h29[u"name"_qs].toString(), u"Кань над Кань"_qs);
+    QCOMPARE(h29[u"name"_qs].toString(), u"Кань — Бездна"_qs);
+    QCOMPARE(h29[u"trigrams"_qs].toString(), u"Кань над Кань"_qs);
     QCOMPARE(h29[u"count"_qs].toInt(), 1);
     QCOMPARE(h29[u"expected"_qs].toDouble(), 0.03125);
     QCOMPARE(old[1].toObject()[u"count"_qs].toInt(), 0);

@@ -868,7 +868,7 @@ void TestDataBaseForm::chartOfTheFilteredJournal()
     // Hovering a bar of hexagram 44 names it with both counts; leaving it clears the text.
     emit series->barSets()[1]->hovered(true, 43);
     QVERIFY(f->ChartPanel->hoverText().startsWith(
-        QStringLiteral("Гексаграмма 44, Цянь над Сюнь: выпала 1 раз, ожидалось 0,1")));
+        QStringLiteral("Гексаграмма 44, Гоу — Встреча (Цянь над Сюнь): выпала 1 раз, ожидалось 0,1")));
     emit series->barSets()[1]->hovered(false, 43);
     QVERIFY(f->ChartPanel->hoverText().isEmpty());
     // 44 of the 60 lines are 7s; three coins give 7 three times in eight.

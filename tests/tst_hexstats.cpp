@@ -95,8 +95,12 @@ void TstHexstats::methodsAndVariantsByName()
              std::optional(CastVariant::Majority));
     QVERIFY(!variantOfInterpretation(QStringLiteral("Интерпретация не задана")));
     // Earth over heaven, and heaven over wind.
-    QCOMPARE(hexagramName(11), QStringLiteral("Кунь над Цянь"));
-    QCOMPARE(hexagramName(44), QStringLiteral("Цянь над Сюнь"));
+    QCOMPARE(hexagramTrigrams(11), QStringLiteral("Кунь над Цянь"));
+    QCOMPARE(hexagramTrigrams(44), QStringLiteral("Цянь над Сюнь"));
+    QCOMPARE(hexagramName(1), QStringLiteral("Цянь — Творчество"));
+    QCOMPARE(hexagramName(10), QStringLiteral("Люй — Поступь"));
+    QCOMPARE(hexagramName(64), QStringLiteral("Вэй Цзи — Ещё не завершено"));
+    QCOMPARE(hexagramName(65), QString());
 }
 
 void TstHexstats::hexagramOddsOldAndYoung_data()

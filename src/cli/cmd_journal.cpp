@@ -157,6 +157,7 @@ QJsonObject hexagramJson(const hexstats::Report &r)
         QJsonObject h;
         h[QStringLiteral("number")] = n;
         h[QStringLiteral("name")] = hexstats::hexagramName(n);
+        h[QStringLiteral("trigrams")] = hexstats::hexagramTrigrams(n);
         h[QStringLiteral("count")] = r.observed[size_t(n - 1)];
         h[QStringLiteral("expected")] = r.expected[size_t(n - 1)];
         hexagrams.append(h);

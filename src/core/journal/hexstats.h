@@ -33,8 +33,10 @@ QString groupTitle(OddsMethod method, CastVariant variant);
 // reads the moving lines as they fell, the young one after they changed.
 std::array<double, 64> hexagramOdds(const LineOdds &odds, bool young);
 
-// A hexagram by its two trigrams, the upper first: "Кунь над Цянь" for 11.
+// A hexagram's name: "Тай — Расцвет" for 11.
 QString hexagramName(int number);
+// A hexagram by its two trigrams, the upper first: "Кунь над Цянь" for 11.
+QString hexagramTrigrams(int number);
 
 // Records of one method and variant taken together.
 struct Group {

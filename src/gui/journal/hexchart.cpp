@@ -115,9 +115,9 @@ QString HexChartPanel::barText(int index) const
 {
     if (index < 0 || index >= 64)
         return {};
-    return QStringLiteral("Гексаграмма %1, %2: выпала %3 раз, ожидалось %4")
+    return QStringLiteral("Гексаграмма %1, %2 (%3): выпала %4 раз, ожидалось %5")
         .arg(index + 1)
-        .arg(hexstats::hexagramName(index + 1))
+        .arg(hexstats::hexagramName(index + 1), hexstats::hexagramTrigrams(index + 1))
         .arg(m_report.observed[size_t(index)])
         .arg(number(m_report.expected[size_t(index)], 2));
 }
