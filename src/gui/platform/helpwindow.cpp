@@ -1,9 +1,12 @@
 #include "gui/platform/helpwindow.h"
 
+#include "base/installed.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -97,12 +100,28 @@ QString HelpWindow::indexFile(const QString &helpDir)
     return helpDir + QStringLiteral("/index.html");
 }
 
-void HelpWindow::showFile(const QString &file, const QString &missing)
+bool HelpWindow::isHelpPage(const QByteArray &bytes)
 {
-    if (QFileInfo::exists(file))
+    if (bytes.isEmpty() || bytes.contains('\0') || !bytes.contains('<'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+void HelpWindow::showFile(const QString &file, const QString &missing, const QString &damaged)
+{
+    const QString what = QStringLiteral("страница справки");
+    try {
+        if (!isHelpPage(readInstalledFile(file, what)))
+            throw installedFileError(InstalledFault::Damaged, file, what);
         m_browser->setSource(QUrl::fromLocalFile(file));
-    else
-        m_browser->setHtml(QStringLiteral("<p>%1</p>").arg(missing));
+    } catch (const Error &e) {
+        // The page says what went wrong in place of the text; the bar still works.
+        const QString headline = QFileInfo::exists(file) ? damaged : missing;
+        m_browser->setHtml(QStringLiteral("<p><b>%1</b></p><p>%2<br>%3</p>")
+                               .arg(headline.toHtmlEscaped(), e.message().toHtmlEscaped(), e.path().toHtmlEscaped()));
+    }
     show();
     raise();
     activateWindow();
@@ -111,12 +130,14 @@ void HelpWindow::showFile(const QString &file, const QString &missing)
 
 void HelpWindow::showTopic(int topic)
 {
-    showFile(topicFile(m_dir, topic), QStringLiteral("Раздел справки %1 не найден.").arg(topic));
+    showFile(topicFile(m_dir, topic), QStringLiteral("Раздел справки %1 не найден.").arg(topic),
+             QStringLiteral("Раздел справки %1 не удается показать.").arg(topic));
 }
 
 void HelpWindow::showIndex()
 {
-    showFile(indexFile(m_dir), QStringLiteral("Содержание справки не найдено."));
+    showFile(indexFile(m_dir), QStringLiteral("Содержание справки не найдено."),
+             QStringLiteral("Содержание справки не удается показать."));
 }
 
 bool HelpWindow::findOnPage(const QString &text)

@@ -22,12 +22,16 @@ public:
     bool findOnPage(const QString &text);
     static QString topicFile(const QString &helpDir, int topic);
     static QString indexFile(const QString &helpDir);
+    // Whether a file's bytes can be a page of the help: HTML text in UTF-8, not empty.
+    static bool isHelpPage(const QByteArray &bytes);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void showFile(const QString &file, const QString &missing);
+    // Shows the page, or, where the file is missing or damaged, what is wrong with it: `missing`
+    // or `damaged` as the headline and the message about the file below.
+    void showFile(const QString &file, const QString &missing, const QString &damaged);
     void searchEdited(const QString &text);
     void markSearch(bool found);
 
