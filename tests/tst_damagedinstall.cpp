@@ -389,22 +389,31 @@ void TstDamagedInstall::helpPage_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QString>("asked"); // a help topic, the contents button or a link on page 5
     QTest::addColumn<QString>("page");
-    QTest::newRow("topic missing") << u"help/7.html"_qs << Damage::Missing
+    QTest::newRow("topic missing") << u"help/7.html"_qs << Damage::Missing << u"topic 7"_qs
                                    << u"Раздел справки 7 не найден.\nФайл «7.html» (страница справки) не найден. "
                                       "Чтобы восстановить его, переустановите программу.\n<dir>/help/7.html"_qs;
-    QTest::newRow("topic a folder") << u"help/7.html"_qs << Damage::Folder
+    QTest::newRow("topic a folder") << u"help/7.html"_qs << Damage::Folder << u"topic 7"_qs
                                     << u"Раздел справки 7 не удается показать.\nФайл «7.html» (страница справки) не "
                                        "удается прочитать. Чтобы восстановить его, переустановите программу.\n"
                                        "<dir>/help/7.html"_qs;
-    QTest::newRow("topic garbage") << u"help/7.html"_qs << Damage::Garbage
+    QTest::newRow("topic garbage") << u"help/7.html"_qs << Damage::Garbage << u"topic 7"_qs
                                    << u"Раздел справки 7 не удается показать.\nФайл «7.html» (страница справки) "
                                       "поврежден. Чтобы восстановить его, переустановите программу.\n"
                                       "<dir>/help/7.html"_qs;
-    QTest::newRow("contents empty") << u"help/index.html"_qs << Damage::Empty
+    QTest::newRow("contents empty") << u"help/index.html"_qs << Damage::Empty << u"contents"_qs
                                     << u"Содержание справки не удается показать.\nФайл «index.html» (страница "
                                        "справки) поврежден. Чтобы восстановить его, переустановите программу.\n"
                                        "<dir>/help/index.html"_qs;
+    QTest::newRow("linked page missing") << u"help/8.html"_qs << Damage::Missing << u"link 8.html"_qs
+                                         << u"Раздел справки 8 не найден.\nФайл «8.html» (страница справки) не "
+                                            "найден. Чтобы восстановить его, переустановите программу.\n"
+                                            "<dir>/help/8.html"_qs;
+    QTest::newRow("linked page garbage") << u"help/8.html"_qs << Damage::Garbage << u"link 8.html"_qs
+                                         << u"Раздел справки 8 не удается показать.\nФайл «8.html» (страница "
+                                            "справки) поврежден. Чтобы восстановить его, переустановите программу.\n"
+                                            "<dir>/help/8.html"_qs;
 }
 
 // The program's help window, as the real platform layer opens it: the page says what is wrong
@@ -413,6 +422,7 @@ void TstDamagedInstall::helpPage()
 {
     QFETCH(QString, file);
     QFETCH(Damage, damage);
+    QFETCH(QString, asked);
     QFETCH(QString, page);
     TestEnv env;
     installCopy(env);
@@ -422,11 +432,13 @@ void TstDamagedInstall::helpPage()
     QTextBrowser *browser = helpBrowser();
     QVERIFY(browser);
     QVERIFY(browser->toPlainText().contains(u"Главное окно"_qs));
-    if (file.endsWith(u"index.html"_qs))
+    if (asked == u"contents"_qs)
         browser->window()->findChild<QToolButton *>(u"HelpIndexButton"_qs)->click();
+    else if (asked.startsWith(u"link "_qs))
+        emit browser->anchorClicked(QUrl(asked.mid(5)));
     else
-        platform.showHelp(7);
-    QCOMPARE(browser->toPlainText(), inFolder(env, page));
+        platform.showHelp(asked.mid(6).toInt());
+    QTRY_COMPARE(browser->toPlainText(), inFolder(env, page));
 
     platform.showHelp(5);
     QVERIFY(browser->toPlainText().contains(u"Главное окно"_qs));

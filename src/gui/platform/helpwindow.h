@@ -29,9 +29,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Shows the page, or, where the file is missing or damaged, what is wrong with it: `missing`
-    // or `damaged` as the headline and the message about the file below.
-    void showFile(const QString &file, const QString &missing, const QString &damaged);
+    // Shows the page, or, where the file is missing or damaged, what is wrong with it.
+    void showFile(const QString &file);
+    // The page that says what is wrong with a help file, or nothing when it is a page.
+    static QString faultPage(const QString &file);
     void searchEdited(const QString &text);
     void markSearch(bool found);
 
