@@ -69,7 +69,13 @@ struct Fixture {
         IniFile ini = env.ctx.settings();
         ini.writeInteger(QStringLiteral("Ching"), key, value);
     }
-    void sound(bool on) const { mainForm->SoundFlatSpeedButton->setChecked(on); }
+    // The sounds come with the program; the window tells a missing one instead of playing it.
+    void sound(bool on) const
+    {
+        for (const char *name : {"start.wav", "iter.wav", "gong.wav", "galaxy.wav"})
+            env.copyFromBuild(QLatin1String(name));
+        mainForm->SoundFlatSpeedButton->setChecked(on);
+    }
     void autoSave(bool on) const { mainForm->SaveFlatSpeedButton->setChecked(on); }
 
     TICningForm *open()

@@ -49,7 +49,7 @@ int run(const QStringList &args)
     }
 
     const places::Gazetteer gazetteer =
-        places::Gazetteer::open(QCoreApplication::applicationDirPath() + QStringLiteral("/places.idx"));
+        places::Gazetteer::openInstalled(QCoreApplication::applicationDirPath() + QStringLiteral("/places.idx"));
     QJsonArray out;
     for (const places::Place &p : gazetteer.find(query, limit)) {
         QJsonObject o{{QStringLiteral("name"), p.name},

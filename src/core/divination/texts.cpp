@@ -2,9 +2,13 @@
 
 #include "base/cp1251.h"
 #include "base/error.h"
+#include "base/installed.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace yw {
 
@@ -79,16 +83,30 @@ QStringList sectionOf(const QStringList &lines, const QString &key)
     return out;
 }
 
+bool isSectionedText(const QByteArray &bytes)
+{
+    // Every text of the program has sections, and code page 1251 has no use for a zero byte.
+    if (!bytes.contains("[%") || bytes.contains('\0'))
+        return false;
+    // Russian letters in code page 1251 almost never form valid UTF-8: a file that does is the
+    // same text saved in the wrong code page.
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (plain)
+        return true;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    return utf8.hasError();
+}
+
 QStringList InterKey(const QString &key, const QString &fileName, const QString &textDir)
 {
     const QString path = textDir + QLatin1Char('/') + fileName;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = file.exists() ? QStringLiteral("Не удается прочитать файл (%1)").arg(file.errorString())
-                                             : QStringLiteral("Файл не найден");
-        throw Error(QStringLiteral("%1: %2").arg(reason, QDir::toNativeSeparators(path)));
-    }
-    return sectionOf(splitLines(fromCp1251(file.readAll())), key);
+    if (!QFileInfo::exists(path))
+        throw Error(QStringLiteral("Файл не найден: %1").arg(QDir::toNativeSeparators(path)));
+    const QByteArray bytes = readInstalledFile(path);
+    if (!isSectionedText(bytes))
+        throw installedFileError(InstalledFault::Damaged, path);
+    return sectionOf(splitLines(fromCp1251(bytes)), key);
 }
 
 QString textDirOf(const QString &programDir)

@@ -2,6 +2,7 @@
 
 #include "base/programstate.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +29,13 @@ QString IntNameFile(const QString &displayName);
 // The lines of the section "key" of a sectioned text file in textDir (the program's "Text"
 // folder). Key lines match trimmed; any line whose first two characters are "[%" ends a section;
 // a key that occurs several times gives all its sections in file order. Throws yw::Error when the
-// file cannot be opened.
+// file cannot be opened, and when it is not such a text (see isSectionedText): a damaged file
+// must not pass for one whose sections are all empty.
 QStringList InterKey(const QString &key, const QString &fileName, const QString &textDir);
+
+// Whether a file's bytes can be one of the program's sectioned texts: at least one section
+// marker, no zero bytes, code page 1251 rather than UTF-8. An empty file is not one.
+bool isSectionedText(const QByteArray &bytes);
 
 // A line with leading and trailing blanks and control characters removed, as key lines compare.
 QString trimBlanks(const QString &line);

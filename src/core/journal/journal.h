@@ -125,7 +125,8 @@ public:
     static void create(const QString &path);
     // Copies the empty template to target (created or replaced) and gives it the template's
     // modification time. The target is replaced only once the whole copy is written, so a
-    // failed copy leaves whatever was there.
+    // failed copy leaves whatever was there. A template that is missing, unreadable or does not
+    // open as a journal throws the message that asks to reinstall, and nothing is written.
     static void copyTemplate(const QString &templatePath, const QString &target);
     // A user-facing explanation of a failure (Russian).
     static QString failureText(JournalFailure why);

@@ -4,11 +4,14 @@
 
 #include "journal/schema.h"
 
+#include "base/installed.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace yw {
 
@@ -97,15 +100,40 @@ void Journal::create(const QString &path)
     }
 }
 
+namespace {
+
+// Whether the template's bytes open as a journal. The template itself is never opened (an
+// installed one cannot be written, and opening may want to): a copy in a temporary folder is.
+bool opensAsJournal(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    const QTemporaryDir dir;
+    const QString probe = dir.filePath(QStringLiteral("template.db"));
+    QFile copy(probe);
+    // Nowhere to try it: opening the new journal will tell.
+    if (!dir.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        return true;
+    copy.close();
+    try {
+        Journal journal;
+        journal.open(probe);
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+} // namespace
+
 void Journal::copyTemplate(const QString &templatePath, const QString &target)
 {
-    QFile source(templatePath);
-    if (!source.open(QIODevice::ReadOnly))
-        throw Error(ErrorKind::Io, QStringLiteral("Не удается прочитать шаблон базы данных."),
-                    QDir::toNativeSeparators(templatePath), source.errorString());
-    const QByteArray bytes = source.readAll();
-    const QDateTime modified = QFileInfo(source).lastModified();
-    source.close();
+    const QString what = QStringLiteral("шаблон базы данных");
+    const QByteArray bytes = readInstalledFile(templatePath, what);
+    // A damaged template would replace the target with a file no one can open.
+    if (!opensAsJournal(bytes))
+        throw installedFileError(InstalledFault::Damaged, templatePath, what);
+    const QDateTime modified = QFileInfo(templatePath).lastModified();
 
     const QString folder = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())

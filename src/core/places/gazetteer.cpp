@@ -1,6 +1,7 @@
 #include "places/gazetteer.h"
 
 #include "base/error.h"
+#include "base/installed.h"
 
 #include <QFile>
 #include <QHash>
@@ -208,6 +209,17 @@ Gazetteer Gazetteer::open(const QString &path)
         return fromIndex(std::move(data));
     } catch (const Error &e) {
         throw Error(e.kind(), e.message(), path, e.detail());
+    }
+}
+
+Gazetteer Gazetteer::openInstalled(const QString &path)
+{
+    const QString what = QStringLiteral("справочник городов");
+    QByteArray data = readInstalledFile(path, what);
+    try {
+        return fromIndex(std::move(data));
+    } catch (const Error &) {
+        throw installedFileError(InstalledFault::Damaged, path, what);
     }
 }
 

@@ -37,6 +37,9 @@ public:
 
     // Reads an index file; throws yw::Error when it cannot be read or is not an index.
     static Gazetteer open(const QString &path);
+    // The index the program folder comes with ("places.idx"): the same, but a missing or
+    // damaged file throws the message that names it and asks to reinstall the program.
+    static Gazetteer openInstalled(const QString &path);
     // An index already in memory; throws yw::Error (damaged) when it is not one.
     static Gazetteer fromIndex(QByteArray index);
     // The index of an extract (UTF-8 text as above); throws yw::Error (bad input) naming the

@@ -8,6 +8,7 @@
 #include "divination/texts.h"
 #include "gui/divination/throwpictures.h"
 #include "gui/kit/formkit.h"
+#include "gui/kit/installedfiles.h"
 #include "gui/kit/pictures.h"
 #include "gui/kit/textarea.h"
 #include "gui/platform/platform.h"
@@ -576,7 +577,7 @@ bool TICningForm::SaveResultChing()
 void TICningForm::playSound(const QString &name) const
 {
     if (m_session.sound)
-        m_ctx.platform->playSound(m_ctx.programFile(name));
+        playProgramSound(m_ctx, name);
 }
 
 bool TICningForm::autoSave() const

@@ -1,12 +1,12 @@
 #include "gui/kit/townfield.h"
 
 #include "base/error.h"
+#include "gui/kit/installedfiles.h"
 #include "gui/shell/appcontext.h"
 #include "places/countries.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,20 +21,21 @@ constexpr int kNameRole = Qt::UserRole + 1;
 
 } // namespace
 
-const places::Gazetteer *programGazetteer(const AppContext &ctx)
+const places::Gazetteer *programGazetteer(const AppContext &ctx, QString *fault)
 {
-    // One per folder: tests run windows on folders of their own.
+    // One per folder: tests run windows on folders of their own. A file that failed is tried
+    // again the next time: it may have been put right meanwhile.
     static QHash<QString, std::shared_ptr<const places::Gazetteer>> loaded;
     const QString path = ctx.programFile(QStringLiteral("places.idx"));
     if (const auto it = loaded.constFind(path); it != loaded.cend())
         return it.value().get();
-    if (!QFileInfo::exists(path))
-        return nullptr;
     std::shared_ptr<const places::Gazetteer> g;
     try {
-        g = std::make_shared<const places::Gazetteer>(places::Gazetteer::open(path));
-    } catch (const Error &) {
+        g = std::make_shared<const places::Gazetteer>(places::Gazetteer::openInstalled(path));
+    } catch (const Error &e) {
         // A town field without offers is still a town field.
+        if (fault)
+            *fault = e.text();
         return nullptr;
     }
     loaded.insert(path, g);
@@ -42,8 +43,8 @@ const places::Gazetteer *programGazetteer(const AppContext &ctx)
 }
 
 TownCompleter::TownCompleter(const AppContext &ctx, QLineEdit *field)
-    : QObject(field), m_gazetteer(programGazetteer(ctx)), m_field(field), m_completer(new QCompleter(this)),
-      m_model(new QStandardItemModel(this))
+    : QObject(field), m_platform(ctx.platform), m_gazetteer(programGazetteer(ctx, &m_fault)), m_field(field),
+      m_completer(new QCompleter(this)), m_model(new QStandardItemModel(this))
 {
     m_completer->setModel(m_model);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -53,6 +54,8 @@ TownCompleter::TownCompleter(const AppContext &ctx, QLineEdit *field)
     connect(field, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (search(text) > 0 && m_field->isVisible())
             m_completer->complete();
+        else if (!m_gazetteer && places::searchForm(text).size() >= 2)
+            reportInstalledFault(m_platform, m_fault);
     });
     connect(m_completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
             [this](const QModelIndex &index) { choose(index.row()); });

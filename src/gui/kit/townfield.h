@@ -11,18 +11,22 @@ class QStandardItemModel;
 
 namespace yw {
 
+class Platform;
+
 struct AppContext;
 
 // The program folder's gazetteer ("places.idx"), read the first time a window asks and kept for
-// the run; nothing when the folder has none or it cannot be read.
-const places::Gazetteer *programGazetteer(const AppContext &ctx);
+// the run; nothing when the folder has none or it cannot be read, and then `fault`, when given,
+// gets the message that says which (a missing or damaged file, to be mended by reinstalling).
+const places::Gazetteer *programGazetteer(const AppContext &ctx, QString *fault = nullptr);
 
 // Offers places as a town field is typed: from two letters on, Cyrillic or Latin, a list drops
 // down with the matching places, most populous first, each with its country and population.
 // Choosing one puts its name in the field and says which place it was. Attach one to a field:
 //     auto *towns = new TownCompleter(ctx, BornTownFlatEdit);
 //     connect(towns, &TownCompleter::placeChosen, this, [this](const places::Place &p) {...});
-// It does nothing where the program folder has no gazetteer.
+// Where the program folder has no gazetteer it offers nothing; the first typing in the run then
+// shows why (reportInstalledFault).
 class TownCompleter : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +50,8 @@ signals:
     void placeChosen(const yw::places::Place &place);
 
 private:
+    Platform *m_platform;
+    QString m_fault; // why there is no gazetteer; filled before m_gazetteer is
     const places::Gazetteer *m_gazetteer;
     QLineEdit *m_field;
     QCompleter *m_completer;

@@ -1,9 +1,12 @@
 #include "gui/platform/helpwindow.h"
 
+#include "base/installed.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -83,6 +86,16 @@ HelpWindow::HelpWindow(QString helpDir, QWidget *parent)
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
     connect(m_search, &QLineEdit::textEdited, this, &HelpWindow::searchEdited);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { markSearch(findOnPage(m_search->text())); });
+    // A link to a page that is missing or damaged leads to what is wrong with it, as a topic does;
+    // the browser itself would stay silent on the page with the link, or show the bytes.
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        const QUrl target = m_browser->source().resolved(link);
+        if (!target.isLocalFile())
+            return;
+        if (const QString fault = faultPage(target.toLocalFile()); !fault.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, fault] { m_browser->setHtml(fault); }, Qt::QueuedConnection);
+    });
     // A new page is searched from its top; the last word looked for stays in the field.
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { markSearch(true); });
 }
@@ -97,12 +110,50 @@ QString HelpWindow::indexFile(const QString &helpDir)
     return helpDir + QStringLiteral("/index.html");
 }
 
-void HelpWindow::showFile(const QString &file, const QString &missing)
+bool HelpWindow::isHelpPage(const QByteArray &bytes)
 {
-    if (QFileInfo::exists(file))
+    if (bytes.isEmpty() || bytes.contains('\0') || !bytes.contains('<'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+QString HelpWindow::faultPage(const QString &file)
+{
+    const QString what = QStringLiteral("страница справки");
+    try {
+        if (isHelpPage(readInstalledFile(file, what)))
+            return {};
+        throw installedFileError(InstalledFault::Damaged, file, what);
+    } catch (const Error &e) {
+        const bool missing = !QFileInfo::exists(file);
+        const QString name = QFileInfo(file).completeBaseName();
+        bool isTopic = false;
+        const int topic = name.toInt(&isTopic);
+        QString headline;
+        if (isTopic)
+            headline = (missing ? QStringLiteral("Раздел справки %1 не найден.")
+                                : QStringLiteral("Раздел справки %1 не удается показать."))
+                           .arg(topic);
+        else if (name == QLatin1String("index"))
+            headline = missing ? QStringLiteral("Содержание справки не найдено.")
+                               : QStringLiteral("Содержание справки не удается показать.");
+        else
+            headline = missing ? QStringLiteral("Страница справки не найдена.")
+                               : QStringLiteral("Страницу справки не удается показать.");
+        return QStringLiteral("<p><b>%1</b></p><p>%2<br>%3</p>")
+            .arg(headline.toHtmlEscaped(), e.message().toHtmlEscaped(), e.path().toHtmlEscaped());
+    }
+}
+
+void HelpWindow::showFile(const QString &file)
+{
+    // The page says what went wrong in place of the text; the bar still works.
+    if (const QString fault = faultPage(file); fault.isEmpty())
         m_browser->setSource(QUrl::fromLocalFile(file));
     else
-        m_browser->setHtml(QStringLiteral("<p>%1</p>").arg(missing));
+        m_browser->setHtml(fault);
     show();
     raise();
     activateWindow();
@@ -111,12 +162,12 @@ void HelpWindow::showFile(const QString &file, const QString &missing)
 
 void HelpWindow::showTopic(int topic)
 {
-    showFile(topicFile(m_dir, topic), QStringLiteral("Раздел справки %1 не найден.").arg(topic));
+    showFile(topicFile(m_dir, topic));
 }
 
 void HelpWindow::showIndex()
 {
-    showFile(indexFile(m_dir), QStringLiteral("Содержание справки не найдено."));
+    showFile(indexFile(m_dir));
 }
 
 bool HelpWindow::findOnPage(const QString &text)

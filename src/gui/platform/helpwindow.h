@@ -22,12 +22,17 @@ public:
     bool findOnPage(const QString &text);
     static QString topicFile(const QString &helpDir, int topic);
     static QString indexFile(const QString &helpDir);
+    // Whether a file's bytes can be a page of the help: HTML text in UTF-8, not empty.
+    static bool isHelpPage(const QByteArray &bytes);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void showFile(const QString &file, const QString &missing);
+    // Shows the page, or, where the file is missing or damaged, what is wrong with it.
+    void showFile(const QString &file);
+    // The page that says what is wrong with a help file, or nothing when it is a page.
+    static QString faultPage(const QString &file);
     void searchEdited(const QString &text);
     void markSearch(bool found);
 

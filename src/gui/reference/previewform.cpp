@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,8 +252,13 @@ void TPreviewForm::ImageCard(int number)
         return;
     m_lineCode = hex::lineCode(number);
     const QString path = m_ctx.programFile(QStringLiteral("card/s") + hex::twoDigits(number) + QStringLiteral(".jpg"));
+    // A picture cut short still decodes, grey below the cut: a card must end where JPEG data ends.
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
     QPixmap card;
-    if (!card.load(path))
+    if (!bytes.endsWith("\xFF\xD9") || !card.loadFromData(bytes, "JPG"))
         throw Error(QStringLiteral("Не удается открыть файл %1").arg(QDir::toNativeSeparators(path)));
     CardImage->setPixmap(card);
 }

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,9 +143,14 @@ TUserTownForm::TUserTownForm(const AppContext &ctx, int computerZone, const QStr
     SearchTownFlatEdit->setPlaceholderText(
         QStringLiteral("название города по-русски или латиницей: координаты и пояс заполнятся сами"));
     SearchCompleter = new TownCompleter(ctx, SearchTownFlatEdit);
-    if (!programGazetteer(ctx)) {
+    if (QString fault; !programGazetteer(ctx, &fault)) {
+        // The field says why it is off; its hint gives the whole message with the file's path.
         SearchTownFlatEdit->setEnabled(false);
-        SearchTownFlatEdit->setPlaceholderText(QStringLiteral("справочник городов не найден в папке программы"));
+        SearchTownFlatEdit->setPlaceholderText(
+            QFileInfo::exists(ctx.programFile(QStringLiteral("places.idx")))
+                ? QStringLiteral("справочник городов поврежден: чтобы искать города, переустановите программу")
+                : QStringLiteral("справочник городов не найден: чтобы искать города, переустановите программу"));
+        SearchTownFlatEdit->setToolTip(fault);
     }
 
     StrReqFlatEdit = edit(this, "StrReqFlatEdit", QRect(4, 49, 564, 19));
