@@ -5,9 +5,9 @@
 #include "gui/platform/platform.h"
 #include "gui/shell/appcontext.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -63,6 +63,38 @@ HexChartPanel::HexChartPanel(const AppContext &ctx, QWidget *parent) : QWidget(p
     HexChartView->setObjectName(QStringLiteral("HexChartView"));
     HexChartView->setRenderHint(QPainter::Antialiasing);
     HexChartView->setMinimumSize(360, 220);
+
+    // The series and axes are made once; a new tally only changes the bars' values and the
+    // scale. Axes taken off a chart and made anew leave their labels drawn over each other.
+    m_cast = new QBarSet(QStringLiteral("Выпало"));
+    m_expected = new QBarSet(QStringLiteral("Ожидалось"));
+    for (int i = 0; i < 64; ++i) {
+        *m_cast << 0.0;
+        *m_expected << 0.0;
+    }
+    connect(m_cast, &QBarSet::hovered, this, &HexChartPanel::barHovered);
+    connect(m_expected, &QBarSet::hovered, this, &HexChartPanel::barHovered);
+    auto *series = new QBarSeries;
+    series->append(m_cast);
+    series->append(m_expected);
+    m_chart->addSeries(series);
+    // Every eighth number under the bars: all 64 would not fit at a readable size.
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(-0.5, 63.5);
+    x->setLabelsFont(chartFont(8));
+    x->setGridLineVisible(false);
+    for (int n : {1, 8, 16, 24, 32, 40, 48, 56, 64})
+        x->append(QString::number(n), n - 1);
+    m_y = new QValueAxis;
+    // A scalable font of its own: the chart draws text as graphics items, and a bitmap-like
+    // substitute of the window's design font squeezes the digits together there.
+    m_y->setLabelsFont(chartFont(8));
+    m_y->setLabelFormat(QStringLiteral("%.0f"));
+    m_chart->addAxis(x, Qt::AlignBottom);
+    m_chart->addAxis(m_y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(m_y);
 
     ChartTestLabel = new QLabel(this);
     ChartTestLabel->setObjectName(QStringLiteral("ChartTestLabel"));
@@ -142,44 +174,14 @@ QFont HexChartPanel::chartFont(int points)
 void HexChartPanel::redraw()
 {
     m_report = hexstats::makeReport(m_tally, young());
-    m_chart->removeAllSeries();
-    // The chart gives a removed axis back to the caller: it goes, or it would stay drawn.
-    for (QAbstractAxis *axis : m_chart->axes()) {
-        m_chart->removeAxis(axis);
-        delete axis;
-    }
-
-    auto *cast = new QBarSet(QStringLiteral("Выпало"));
-    auto *expected = new QBarSet(QStringLiteral("Ожидалось"));
-    QStringList categories;
     double top = 1;
-    for (size_t i = 0; i < 64; ++i) {
-        *cast << double(m_report.observed[i]);
-        *expected << m_report.expected[i];
-        categories << QString::number(i + 1);
-        top = std::max({top, double(m_report.observed[i]), m_report.expected[i]});
+    for (int i = 0; i < 64; ++i) {
+        m_cast->replace(i, double(m_report.observed[size_t(i)]));
+        m_expected->replace(i, m_report.expected[size_t(i)]);
+        top = std::max({top, double(m_report.observed[size_t(i)]), m_report.expected[size_t(i)]});
     }
-    connect(cast, &QBarSet::hovered, this, &HexChartPanel::barHovered);
-    connect(expected, &QBarSet::hovered, this, &HexChartPanel::barHovered);
-    auto *series = new QBarSeries;
-    series->append(cast);
-    series->append(expected);
-    m_chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsAngle(-90);
-    QFont small = chartFont(7);
-    x->setLabelsFont(small);
-    auto *y = new QValueAxis;
-    // A scalable font of its own: the chart draws text as graphics items, and a bitmap-like
-    // substitute of the window's design font squeezes the digits together there.
-    y->setLabelsFont(chartFont(8));
-    y->setRange(0, top * 1.05);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    m_chart->addAxis(x, Qt::AlignBottom);
-    m_chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    m_y->setRange(0, top * 1.05);
+    m_y->applyNiceNumbers();
 
     ChartTestLabel->setText(hexstats::testLine(m_report));
     const QString note = hexstats::leftOutNote(m_report);

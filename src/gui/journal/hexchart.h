@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QBarSet;
+class QValueAxis;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -56,6 +57,9 @@ private:
     hexstats::Tally m_tally;
     hexstats::Report m_report;
     QChart *m_chart;
+    QBarSet *m_cast;
+    QBarSet *m_expected;
+    QValueAxis *m_y;
     QString m_hoverText;
 };
 
