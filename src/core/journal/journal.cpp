@@ -491,14 +491,17 @@ void Journal::remove(qint64 id)
 void Journal::clear()
 {
     checkWritable();
-    // Numbering starts again at 1 in an emptied journal.
+    // The backup and the removal in one write transaction: the copy is the file exactly as the
+    // removal found it. Numbering starts again at 1 in an emptied journal.
     try {
-        exec(m_textIndex
-                 ? "BEGIN IMMEDIATE; DELETE FROM RGeksa; DELETE FROM RGeksaText; "
-                   "DELETE FROM sqlite_sequence WHERE name = 'RGeksa'; COMMIT;"
-                 : "BEGIN IMMEDIATE; DELETE FROM RGeksa; DELETE FROM sqlite_sequence WHERE name = 'RGeksa'; COMMIT;");
+        exec("BEGIN IMMEDIATE");
+        keepBackup(QStringLiteral("очистка не выполнена"));
+        exec(m_textIndex ? "DELETE FROM RGeksa; DELETE FROM RGeksaText; "
+                           "DELETE FROM sqlite_sequence WHERE name = 'RGeksa'; COMMIT;"
+                         : "DELETE FROM RGeksa; DELETE FROM sqlite_sequence WHERE name = 'RGeksa'; COMMIT;");
     } catch (const Error &) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
     emit changed();
@@ -508,6 +511,18 @@ void Journal::clear()
 void Journal::compact()
 {
     checkWritable();
+    // VACUUM cannot run inside a transaction: the copy is made under the write lock, which is
+    // then given up for the rewrite. What another program adds in between is in the journal,
+    // not in the copy.
+    try {
+        exec("BEGIN IMMEDIATE");
+        keepBackup(QStringLiteral("сжатие не выполнено"));
+        exec("COMMIT");
+    } catch (const Error &) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
     // The copy VACUUM builds goes to a temporary file, not to memory: journals can be large.
     // That copy takes SQLCipher's default page size, not this file's; with the two sizes
     // different the engine copies pages past the end of its buffers, so make them the same.

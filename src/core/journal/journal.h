@@ -173,10 +173,15 @@ public:
     // idRange() reads a whole index to count.
     IdRange idBounds() const;
     void remove(qint64 id);
-    // Removes every journal record; RUser is untouched.
+    // Removes every journal record; RUser is untouched. The file as it was is kept first in
+    // backupPath(): when that copy cannot be written, nothing is removed (yw::Error).
     void clear();
-    // Rewrites the file without its free space.
+    // Rewrites the file without its free space, after keeping the file as it was in
+    // backupPath() (refused like clear() when the copy cannot be written).
     void compact();
+    // Where clear() and compact() keep the file as it was before them: "<file>.bak" beside it,
+    // one copy, replaced by the next. Renamed back to the journal's name, it is the journal.
+    static QString backupPath(const QString &journalPath);
 
     // --- Browser queries (journal_filter.cpp, journal_statistics.cpp) --------------------------
 
@@ -222,6 +227,9 @@ private:
     void openTextIndex();
     void buildTextIndex(bool exists);
     void indexRecord(qint64 id, const QString &question);
+    // Copies the file to backupPath(); called inside a write transaction (journal_file.cpp).
+    // `refused` ends the message when it fails: what was not done.
+    void keepBackup(const QString &refused);
 
     sqlite3 *m_db = nullptr;
     bool m_textIndex = false;
