@@ -311,6 +311,9 @@ void Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)
             if (batch > 0 && (i + 1) % batch == 0 && i + 1 < count) {
                 exec("COMMIT");
                 stored = true;
+                // A moment without the lock, for a writer of another program waiting for it:
+                // the program storing a result while the command line appends many records.
+                sqlite3_sleep(3);
                 exec("BEGIN IMMEDIATE");
             }
         }
