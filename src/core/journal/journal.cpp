@@ -460,6 +460,14 @@ Journal::IdRange Journal::idBounds() const
     return range;
 }
 
+qint64 Journal::dataVersion() const
+{
+    if (!m_db)
+        return 0;
+    Statement s(m_db, QStringLiteral("PRAGMA data_version"));
+    return s.ok() && s.step() == SQLITE_ROW ? s.integer(0) : 0;
+}
+
 void Journal::interrupt() const
 {
     if (m_db)

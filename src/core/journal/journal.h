@@ -205,6 +205,11 @@ public:
 
     // The open connection, for a window that reads or writes RUser through the same file.
     sqlite3 *handle() const { return m_db; }
+    // A number that changes whenever another connection (another program, or another Journal
+    // of this one) has committed a change to the file; this connection's own changes leave it.
+    // A view that compares it with the one it last read knows whether to read again. 0 when
+    // the journal is closed or the number cannot be read.
+    qint64 dataVersion() const;
     // Makes the statement running on this connection stop soon with an error; callable from
     // another thread while the connection is open.
     void interrupt() const;
