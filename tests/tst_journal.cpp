@@ -122,6 +122,7 @@ private slots:
     void fullDiskUnderTheCommandLine();
     void userListFile_data();
     void userListFile();
+    void userListOnAFullDiskKeepsTheOldOne();
     void usersWrittenByPositionAndReadBack();
     void usersOverwriteAndDelete();
     void usersFailuresThrow_data();
@@ -951,6 +952,24 @@ void TestJournal::userListFile()
         test::thrown([&] { Journal::readUserList(m_dir.filePath(QStringLiteral("no-such-userch.dat"))); });
     QVERIFY(unread);
     QVERIFY(unread->path().endsWith(QStringLiteral("no-such-userch.dat")));
+}
+
+void TestJournal::userListOnAFullDiskKeepsTheOldOne()
+{
+    const QString list = m_dir.filePath(QStringLiteral("fulluserch.dat"));
+    Journal::writeUserList(list, {QStringLiteral("Анна"), QStringLiteral("Борис")});
+    QStringList many;
+    for (int i = 1; i <= 3000; ++i)
+        many << QStringLiteral("Пользователь номер %1").arg(i);
+    {
+        faults::FileSizeLimit full(8192);
+        QVERIFY(full.isSet());
+        const auto error = test::thrown([&] { Journal::writeUserList(list, many); });
+        QVERIFY(error);
+        QCOMPARE(int(error->kind()), int(ErrorKind::Io));
+        QCOMPARE(error->message(), QStringLiteral("Не удается записать список пользователей."));
+    }
+    QCOMPARE(stateOf(list).bytes, QByteArray("\xC0\xED\xED\xE0\r\n\xC1\xEE\xF0\xE8\xF1\r\n"));
 }
 
 namespace {
