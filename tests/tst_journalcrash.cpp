@@ -23,10 +23,9 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <optional>
 
 using namespace yw;
 
@@ -264,7 +263,7 @@ struct Child {
     }
     // Ends as it ends by itself, or killed.
     bool finish() { return process.waitForFinished(60000); }
-    bool killedAt() const { return process.exitStatus() == QProcess::CrashExit; }
+    bool wasKilled() const { return process.exitStatus() == QProcess::CrashExit; }
 };
 
 } // namespace
@@ -391,7 +390,7 @@ void TestJournalCrash::killedAtAnyPoint()
             child.process.kill();
         }
         QVERIFY(child.finish());
-        if (child.killedAt())
+        if (child.wasKilled())
             ++killed;
         else if (!timed)
             QFAIL(qPrintable(QStringLiteral("the child went past change %1 of %2").arg(point).arg(changes)));
