@@ -26,7 +26,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-charts-dev qt6-qpa-plugins libgl-dev
     libsqlcipher-dev libssl-dev sqlcipher libswe-dev libxlsxwriter-dev libbenchmark-dev
-    libstemmer-dev
+    libstemmer-dev zlib1g-dev
     fonts-liberation qt6-translations-l10n tzdata
 )
 [ "$mode" = "test" ] && packages+=(xvfb xauth unzip clang-format)

@@ -3,8 +3,10 @@
 #include "base/error.h"
 #include "divination/htmlexport.h"
 #include "divination/texts.h"
+#include "support/journalfaults.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@ private slots:
     void missingFileFailsBeforeWriting();
     void writtenAsCp1251WithCrLfAndReplaced();
     void unwritableFolderFails();
+    void fullDiskLeavesTheEarlierPage();
 };
 
 void TstHtmlExport::pageName()
@@ -99,6 +102,32 @@ void TstHtmlExport::writtenAsCp1251WithCrLfAndReplaced()
 void TstHtmlExport::unwritableFolderFails()
 {
     QVERIFY_THROWS_EXCEPTION(Error, writeHtmlPage(u"/nonexistent/folder"_qs, u"cp-01_0_0.html"_qs, {u"x"_qs}));
+}
+
+void TstHtmlExport::fullDiskLeavesTheEarlierPage()
+{
+    QTemporaryDir dir;
+    const QStringList earlier =
+        htmlPageLines(u"03"_qs, QDateTime(QDate(2009, 1, 31), QTime(14, 5, 9)), u"М"_qs, u"И"_qs, u"первый"_qs);
+    const QString path = writeHtmlPage(dir.path(), htmlPageName(u"03"_qs, 0, 1), earlier);
+    // A page far larger than the room left on the disk.
+    const QStringList large = htmlPageLines(u"03"_qs, QDateTime(QDate(2009, 1, 31), QTime(14, 5, 10)), u"М"_qs, u"И"_qs,
+                                            u"Длинное толкование. "_qs.repeated(5000));
+    {
+        faults::FileSizeLimit full(16 * 1024);
+        QVERIFY(full.isSet());
+        try {
+            writeHtmlPage(dir.path(), htmlPageName(u"03"_qs, 0, 1), large);
+            QFAIL("a page was written on a full disk");
+        } catch (const Error &e) {
+            QVERIFY2(e.text().startsWith(u"Не удается создать файл «%1»"_qs.arg(QDir::toNativeSeparators(path))),
+                     e.what());
+        }
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), joinCrLf(earlier));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"cp-03_0_1.html"_qs});
 }
 
 QTEST_GUILESS_MAIN(TstHtmlExport)

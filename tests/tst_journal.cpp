@@ -17,9 +17,11 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "export/workbook.h"
 #include "support/cli.h"
@@ -28,6 +30,7 @@
 #include "support/journals.h"
 #include "support/records.h"
 #include "support/users.h"
+#include "support/xlsxread.h"
 
 #include <thread>
 
@@ -107,8 +110,19 @@ private slots:
     void removeAndIdsWithGaps();
     void clearKeepsUsersAndRestartsIds();
     void compactKeepsRecordsAndShrinks();
+    void backupBeforeClearAndCompact_data();
+    void backupBeforeClearAndCompact();
+    void noBackupNoClearNoCompact_data();
+    void noBackupNoClearNoCompact();
+    void fullDiskWhileAppending_data();
+    void fullDiskWhileAppending();
+    void fullDiskWhileWritingAWorkbook_data();
+    void fullDiskWhileWritingAWorkbook();
+    void fullDiskUnderTheCommandLine_data();
+    void fullDiskUnderTheCommandLine();
     void userListFile_data();
     void userListFile();
+    void userListOnAFullDiskKeepsTheOldOne();
     void usersWrittenByPositionAndReadBack();
     void usersOverwriteAndDelete();
     void usersFailuresThrow_data();
@@ -120,6 +134,7 @@ private slots:
     void readOnlyJournalIsBrowsedNotChanged_data();
     void readOnlyJournalIsBrowsedNotChanged();
     void busyJournalIsNotDamaged();
+    void secondConnectionLeavesTheFirstOnesLock();
     void appendWaitsForAReader();
     void damagedPagesFailEveryRead_data();
     void damagedPagesFailEveryRead();
@@ -624,6 +639,276 @@ void TestJournal::compactKeepsRecordsAndShrinks()
     QCOMPARE(again.count(), remaining + 1);
 }
 
+void TestJournal::backupBeforeClearAndCompact_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("clear") << QStringLiteral("clear");
+    QTest::newRow("compact") << QStringLiteral("compact");
+}
+
+void TestJournal::backupBeforeClearAndCompact()
+{
+    QFETCH(QString, operation);
+    const QString path = newJournal(QStringLiteral("backup.db"));
+    const QString backup = m_dir.filePath(QStringLiteral("backup.db.bak"));
+    QCOMPARE(Journal::backupPath(path), backup);
+    // A backup of an earlier day, which this one replaces.
+    QVERIFY(test::makeJournal(backup, {sampleRecord(QStringLiteral("Старая копия"), 5, 5, QDate(2001, 1, 1))}));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+
+    Journal journal;
+    journal.open(path);
+    journal.appendAll({sampleRecord(QStringLiteral("Анна"), 7, 12, QDate(2009, 1, 30)),
+                       sampleRecord(QStringLiteral("Борис"), 64, 0, QDate(2009, 2, 28)),
+                       sampleRecord(QStringLiteral("Вера"), 1, 2, QDate(2010, 3, 1))});
+    journal.remove(2);
+    const QByteArray before = stateOf(path).bytes;
+    if (operation == QLatin1String("clear")) {
+        journal.clear();
+        QCOMPARE(journal.count(), 0);
+    } else {
+        journal.compact();
+        QCOMPARE(journal.ids(), (QVector<qint64>{1, 3}));
+    }
+
+    // The file exactly as it was, readable as a journal, as private as the journal.
+    QCOMPARE(stateOf(backup).bytes, before);
+    QCOMPARE(QFileInfo(backup).permissions(), QFileInfo(path).permissions());
+    Journal copy;
+    copy.open(backup);
+    QCOMPARE(copy.ids(), (QVector<qint64>{1, 3}));
+    QCOMPARE(copy.record(1)->userName, QStringLiteral("Анна"));
+    QCOMPARE(copy.record(1)->geksagrammaYou, 12);
+    QCOMPARE(copy.record(3)->userName, QStringLiteral("Вера"));
+    QCOMPARE(copy.record(3)->date, QDate(2010, 3, 1));
+    // Nothing else beside the two files: no temporary copy left.
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("backup.db*")}, QDir::AllEntries),
+             (QStringList{QStringLiteral("backup.db"), QStringLiteral("backup.db.bak")}));
+}
+
+void TestJournal::noBackupNoClearNoCompact_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("diskFull"); // else a folder stands where the backup would go
+    QTest::addColumn<QString>("message");
+    const QString clear = QStringLiteral("Не удалось сохранить резервную копию журнала, поэтому очистка не выполнена.");
+    const QString compact =
+        QStringLiteral("Не удалось сохранить резервную копию журнала, поэтому сжатие не выполнено.");
+    QTest::newRow("clear, folder in the way") << QStringLiteral("clear") << false << clear;
+    QTest::newRow("clear, disk full") << QStringLiteral("clear") << true << clear;
+    QTest::newRow("compact, folder in the way") << QStringLiteral("compact") << false << compact;
+    QTest::newRow("compact, disk full") << QStringLiteral("compact") << true << compact;
+}
+
+void TestJournal::noBackupNoClearNoCompact()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, message);
+    const QString path = newJournal(QStringLiteral("nobackup.db"));
+    const QString backup = Journal::backupPath(path);
+    QDir(backup).removeRecursively();
+    QFile::remove(backup);
+    if (!diskFull)
+        QVERIFY(QDir().mkpath(backup + QStringLiteral("/inside")));
+    Journal journal;
+    journal.open(path);
+    journal.appendAll({sampleRecord(QStringLiteral("Анна"), 7, 12, QDate(2009, 1, 30)),
+                       sampleRecord(QStringLiteral("Борис"), 64, 0, QDate(2009, 2, 28))});
+    const QByteArray before = stateOf(path).bytes;
+    QVERIFY(before.size() > 8192);
+    {
+        std::optional<faults::FileSizeLimit> full;
+        if (diskFull) {
+            full.emplace(8192);
+            QVERIFY(full->isSet());
+        }
+        try {
+            if (operation == QLatin1String("clear"))
+                journal.clear();
+            else
+                journal.compact();
+            QFAIL("the operation went on without its backup");
+        } catch (const Error &e) {
+            QCOMPARE(e.kind(), ErrorKind::Io);
+            QCOMPARE(e.message(), message);
+            QCOMPARE(e.path(), QDir::toNativeSeparators(backup));
+            QVERIFY(!e.detail().isEmpty());
+        }
+    }
+    QCOMPARE(stateOf(path).bytes, before);
+    QCOMPARE(journal.count(), 2);
+    QCOMPARE(QFileInfo(backup).isDir(), !diskFull);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("nobackup.db.bak.*")}, QDir::AllEntries), QStringList());
+    // Nothing is left half done: the journal takes a record, and the next try works.
+    journal.append(sampleRecord(QStringLiteral("Вера"), 1, 2, QDate(2010, 3, 1)));
+    QDir(backup).removeRecursively();
+    if (operation == QLatin1String("clear"))
+        journal.clear();
+    else
+        journal.compact();
+    Journal copy;
+    copy.open(backup);
+    QCOMPARE(copy.count(), 3);
+}
+
+void TestJournal::fullDiskWhileAppending_data()
+{
+    QTest::addColumn<int>("batch"); // -1: one long record by append()
+    QTest::newRow("one long record") << -1;
+    QTest::newRow("one transaction") << 0;
+    QTest::newRow("commit every 100") << 100;
+}
+
+void TestJournal::fullDiskWhileAppending()
+{
+    QFETCH(int, batch);
+    const QString path = newJournal(QStringLiteral("full.db"));
+    Journal journal;
+    journal.open(path);
+    journal.appendAll({sampleRecord(QStringLiteral("Анна"), 7, 12, QDate(2009, 1, 30)),
+                       sampleRecord(QStringLiteral("Борис"), 64, 0, QDate(2009, 2, 28)),
+                       sampleRecord(QStringLiteral("Вера"), 1, 2, QDate(2010, 3, 1))});
+    {
+        // Room for a few pages more, no more.
+        faults::FileSizeLimit full(QFileInfo(path).size() + 32 * 1024);
+        QVERIFY(full.isSet());
+        try {
+            if (batch < 0) {
+                journal.append(test::record({.question = QStringLiteral("Долгий вопрос ").repeated(20000)}));
+            } else {
+                journal.appendEach(
+                    3000, [](qint64 i) { return sampleRecord(QStringLiteral("u%1").arg(i), 1, 1, QDate(2011, 1, 1)); },
+                    batch);
+            }
+            QFAIL("the append went through a full disk");
+        } catch (const Error &e) {
+            QCOMPARE(e.kind(), ErrorKind::Io);
+            QVERIFY2(e.message() == QStringLiteral("Ошибка чтения или записи файла журнала.") ||
+                         e.message() == QStringLiteral("На диске не хватает места для журнала."),
+                     e.what());
+            QCOMPARE(e.path(), QDir::toNativeSeparators(path));
+        }
+    }
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    Raw raw(path);
+    QCOMPARE(raw.column(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    Journal again;
+    again.open(path);
+    const qint64 n = again.count();
+    if (batch <= 0)
+        QCOMPARE(n, 3);
+    else
+        QVERIFY2(n < 3003 && (n - 3) % batch == 0, qPrintable(QString::number(n))); // whole batches only
+    QCOMPARE(again.record(1)->geksagrammaYou, 12);
+    QCOMPARE(again.record(2)->userName, QStringLiteral("Борис"));
+    QCOMPARE(again.record(3)->date, QDate(2010, 3, 1));
+    // The connection that failed goes on once there is room.
+    journal.append(sampleRecord(QStringLiteral("Галина"), 2, 3, QDate(2012, 1, 1)));
+    QCOMPARE(again.count(), n + 1);
+}
+
+void TestJournal::fullDiskWhileWritingAWorkbook_data()
+{
+    // The rows go to a temporary file first and are packed into the workbook at the end: a
+    // limit below either size stops one of the two.
+    QTest::addColumn<int>("limit");
+    QTest::newRow("16 KB") << 16 * 1024;
+    QTest::newRow("64 KB") << 64 * 1024;
+    QTest::newRow("256 KB") << 256 * 1024;
+    QTest::newRow("1 MB") << 1024 * 1024;
+}
+
+void TestJournal::fullDiskWhileWritingAWorkbook()
+{
+    QFETCH(int, limit);
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("ExportBase_01_02_2009.xlsx"));
+    xlsx::WorkbookOptions options;
+    options.fileName = target;
+    // 4000 rows of about 600 bytes each: some 2.4 MB of sheet, a few hundred KB packed.
+    const xlsx::RecordSource source = [](const std::function<bool(const JournalRecord &)> &visit) {
+        for (int i = 0; i < 4000; ++i) {
+            JournalRecord r = test::record({.question = QStringLiteral("Вопрос номер %1 о будущем урожае").arg(i),
+                                            .interpretation = QStringLiteral("Толкование ").repeated(20)});
+            r.id = i + 1;
+            if (!visit(r))
+                return;
+        }
+    };
+    try {
+        faults::FileSizeLimit full{rlim_t(limit)};
+        QVERIFY(full.isSet());
+        const qint64 written = xlsx::writeWorkbook(options, source);
+        QFAIL(qPrintable(QStringLiteral("a workbook of %1 records reported as written").arg(written)));
+    } catch (const Error &e) {
+        QVERIFY2(
+            e.message().contains(QStringLiteral("Не удается записать файл %1: ").arg(QDir::toNativeSeparators(target))),
+            e.what());
+    }
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // With room the same workbook is written whole.
+    QCOMPARE(xlsx::writeWorkbook(options, source), 4000);
+    const test::Workbook book = test::readXlsx(target);
+    QCOMPARE(book.lastRow, 4002); // an empty heading line, the field names, the records
+    QCOMPARE(book.at(QStringLiteral("A4002")), QStringLiteral("4000"));
+    QCOMPARE(book.at(QStringLiteral("E4002")), QStringLiteral("Вопрос номер 3999 о будущем урожае"));
+}
+
+void TestJournal::fullDiskUnderTheCommandLine_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("generate") << QStringLiteral("generate");
+    QTest::newRow("export") << QStringLiteral("export");
+}
+
+void TestJournal::fullDiskUnderTheCommandLine()
+{
+    QFETCH(QString, command);
+    const QString path = newJournal(QStringLiteral("clifull.db"));
+    {
+        Journal journal;
+        journal.open(path);
+        journal.appendEach(2000, [](qint64 i) {
+            return sampleRecord(QStringLiteral("Гадающий %1").arg(i % 9), int(i % 64) + 1, 1, QDate(2009, 1, 1));
+        });
+    }
+    QTemporaryDir out;
+    const QString workbook = out.filePath(QStringLiteral("journal.xlsx"));
+    const QStringList args =
+        command == QLatin1String("generate")
+            ? QStringList{QStringLiteral("journal"),   QStringLiteral("generate"), QStringLiteral("--db"), path,
+                          QStringLiteral("--records"), QStringLiteral("20000")}
+            : QStringList{QStringLiteral("journal"), QStringLiteral("export"),
+                          QStringLiteral("--db"),    path,
+                          QStringLiteral("--out"),   workbook};
+    const rlim_t limit = rlim_t(QFileInfo(path).size()) + 64 * 1024;
+    QProcess cli;
+    // The limit is set in the child alone, between its start and the command line taking over.
+    cli.setChildProcessModifier([limit] {
+        rlimit r;
+        ::getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        std::signal(SIGXFSZ, SIG_IGN);
+    });
+    cli.start(QStringLiteral(YW_CLI_PATH), args);
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(cli.exitCode() != 0, qPrintable(err));
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+    QVERIFY2(err.contains(QStringLiteral("Ошибка чтения или записи файла журнала.")) ||
+                 err.contains(QStringLiteral("На диске не хватает места")) ||
+                 err.contains(QStringLiteral("Не удается записать файл")),
+             qPrintable(err));
+    Journal journal;
+    journal.open(path);
+    QCOMPARE(journal.count(), 2000);
+    QCOMPARE(journal.record(2000)->userName, QStringLiteral("Гадающий 1"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 void TestJournal::userListFile_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -667,6 +952,24 @@ void TestJournal::userListFile()
         test::thrown([&] { Journal::readUserList(m_dir.filePath(QStringLiteral("no-such-userch.dat"))); });
     QVERIFY(unread);
     QVERIFY(unread->path().endsWith(QStringLiteral("no-such-userch.dat")));
+}
+
+void TestJournal::userListOnAFullDiskKeepsTheOldOne()
+{
+    const QString list = m_dir.filePath(QStringLiteral("fulluserch.dat"));
+    Journal::writeUserList(list, {QStringLiteral("Анна"), QStringLiteral("Борис")});
+    QStringList many;
+    for (int i = 1; i <= 3000; ++i)
+        many << QStringLiteral("Пользователь номер %1").arg(i);
+    {
+        faults::FileSizeLimit full(8192);
+        QVERIFY(full.isSet());
+        const auto error = test::thrown([&] { Journal::writeUserList(list, many); });
+        QVERIFY(error);
+        QCOMPARE(int(error->kind()), int(ErrorKind::Io));
+        QCOMPARE(error->message(), QStringLiteral("Не удается записать список пользователей."));
+    }
+    QCOMPARE(stateOf(list).bytes, QByteArray("\xC0\xED\xED\xE0\r\n\xC1\xEE\xF0\xE8\xF1\r\n"));
 }
 
 namespace {
@@ -1005,6 +1308,37 @@ void TestJournal::readOnlyJournalIsBrowsedNotChanged()
     QCOMPARE(stateOf(path), before);
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestJournal::secondConnectionLeavesTheFirstOnesLock()
+{
+    // One connection of this process is writing (the browser's), another opens the same file
+    // (the grid's counting thread): the writer's lock must hold for other programs all along.
+    const QString path = newJournal(QStringLiteral("twoconnections.db"));
+    Journal writer;
+    writer.open(path);
+    writer.append(sampleRecord(QStringLiteral("Анна"), 7, 12, QDate(2009, 1, 30)));
+    QCOMPARE(sqlite3_exec(writer.handle(), "BEGIN IMMEDIATE; INSERT INTO RGeksa (UserName) VALUES ('Борис')", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
+    {
+        Journal reader;
+        reader.open(path);
+        QCOMPARE(reader.count(), 1);
+    }
+    // The command line must wait for the writer and give up as busy, not write past it.
+    const test::CliRun run =
+        test::runCli({QStringLiteral("journal"), QStringLiteral("generate"), QStringLiteral("--db"), path,
+                      QStringLiteral("--records"), QStringLiteral("5")});
+    QVERIFY2(run.code == 3, qPrintable(run.err));
+    QCOMPARE(sqlite3_exec(writer.handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Raw raw(path);
+    QCOMPARE(raw.column(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    Journal again;
+    again.open(path);
+    QCOMPARE(again.count(), 2);
+    QCOMPARE(again.record(2)->userName, QStringLiteral("Борис"));
 }
 
 void TestJournal::busyJournalIsNotDamaged()

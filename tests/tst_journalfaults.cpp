@@ -5,10 +5,12 @@
 #include "gui/journal/databaseform.h"
 #include "gui/journal/exportform.h"
 #include "gui/journal/journalmodel.h"
+#include "gui/journal/manualform.h"
 #include "gui/journal/optionform.h"
 #include "gui/shell/application.h"
 #include "gui/shell/mainform.h"
 #include "journal/journal.h"
+#include "support/cli.h"
 #include "support/journalfaults.h"
 #include "support/journals.h"
 #include "support/records.h"
@@ -17,9 +19,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -89,6 +97,12 @@ private slots:
     void readOnlyJournalIsBrowsable();
     void exportStoppedPartWayGivesTheWindowBack();
     void exportSaysWhereTheFileWent();
+    void noBackupNoClearNoCompactFromTheWindows_data();
+    void noBackupNoClearNoCompactFromTheWindows();
+    void fullDiskWhileSavingAResult();
+    void fullDiskWhileExporting();
+    void commandLineAppendsWhileTheBrowserIsOpen();
+    void browserShowsOtherProgramsRecordsWhenActivated();
 };
 
 void TestJournalFaults::busyAtStartUpIsNeverFirstStart()
@@ -302,6 +316,221 @@ void TestJournalFaults::exportSaysWhereTheFileWent()
     QVERIFY(!form.ExportFlatGauge->isVisibleTo(&form));
     QCOMPARE(form.ExportStatusLabel->toolTip(), QDir::toNativeSeparators(form.lastFile()));
     QVERIFY(form.ExportStatusLabel->text().startsWith(QStringLiteral("Сохранено: ")));
+}
+
+void TestJournalFaults::noBackupNoClearNoCompactFromTheWindows_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("clear") << QStringLiteral("clear")
+                           << QStringLiteral(
+                                  "Не удалось сохранить резервную копию журнала, поэтому очистка не выполнена.");
+    QTest::newRow("compact") << QStringLiteral("compact")
+                             << QStringLiteral(
+                                    "Не удалось сохранить резервную копию журнала, поэтому сжатие не выполнено.");
+}
+
+void TestJournalFaults::noBackupNoClearNoCompactFromTheWindows()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, message);
+    Program p;
+    // A folder where the backup would go: the copy cannot be written.
+    const QString backup = p.path + QStringLiteral(".bak");
+    QVERIFY(QDir().mkpath(backup + QStringLiteral("/inside")));
+    p.start();
+    if (operation == QLatin1String("clear")) {
+        p.env.platform.answers.enqueue(MsgButton::Ok);
+        TMainForm main(p.env.ctx, p.env.session, p.env.journal, p.env.shell);
+        main.ResPopup1->trigger();
+    } else {
+        p.env.shell.compactJournal();
+    }
+    const QStringList texts = p.env.platform.messageTexts();
+    QVERIFY2(!texts.isEmpty() && texts.last().startsWith(message), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.last().contains(QDir::toNativeSeparators(backup)));
+    QCOMPARE(p.env.journal.count(), 3);
+    QCOMPARE(p.browser()->footerText(), QStringLiteral("3"));
+    QVERIFY(QFileInfo(backup).isDir());
+}
+
+void TestJournalFaults::fullDiskWhileSavingAResult()
+{
+    Program p;
+    p.env.copyFromBuild(QStringLiteral("Text")); // the interpretations the form offers
+    p.start();
+    TManualForm form(p.env.ctx, p.env.journal, p.env.shell);
+    form.show();
+    for (int i = 0; i < 6; ++i)
+        form.ManualFlatSpinEdit[size_t(i)]->setValue(i % 2 ? 8 : 7);
+    // A long question needs new pages of the file, which has no room to grow.
+    form.ManualQuestFlatEdit->setText(QStringLiteral("Долгий вопрос ").repeated(2000));
+    {
+        faults::FileSizeLimit full(QFileInfo(p.path).size() + 4096);
+        QVERIFY(full.isSet());
+        form.SaveManualFlatSpeedButton->click();
+    }
+    QVERIFY2(p.env.platform.messages.size() == 1, qPrintable(p.env.platform.messageTexts().join(u'|')));
+    const QString text = p.env.platform.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Результат не сохранен в базе данных!\r\n")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(p.path)), qPrintable(text));
+
+    // What was stored is all there, in a file that opens afresh; the grid shows the same.
+    Journal again;
+    again.open(p.path);
+    QCOMPARE(again.count(), 3);
+    QCOMPARE(again.record(1)->geksagrammaYou, 12);
+    QCOMPARE(again.record(3)->userName, QStringLiteral("Борис"));
+    QCOMPARE(p.browser()->footerText(), QStringLiteral("3"));
+    QVERIFY(!QFileInfo::exists(p.path + QStringLiteral("-journal")));
+    // With room again the same result is stored.
+    form.SaveManualFlatSpeedButton->click();
+    QCOMPARE(p.env.platform.messages.size(), 1);
+    QCOMPARE(again.count(), 4);
+    QCOMPARE(p.browser()->footerText(), QStringLiteral("4"));
+}
+
+void TestJournalFaults::fullDiskWhileExporting()
+{
+    QList<JournalRecord> records;
+    for (int i = 0; i < 2000; ++i)
+        records << sampleRecord(QStringLiteral("Гадающий %1").arg(i % 9), i % 64 + 1, 1, QDate(2009, 1, 1).addDays(i));
+    Program p(records);
+    QTemporaryDir out;
+    p.env.ctx.settings().writeString(QStringLiteral("Export"), QStringLiteral("Path"), out.path() + QLatin1Char('/'));
+    // An earlier export of the same day, which a failed one must leave as it was.
+    Journal journal;
+    journal.open(p.path);
+    TExportForm form(p.env.ctx, journal, {}, {});
+    const QString target = form.exportFileName();
+    {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export");
+    }
+    {
+        faults::FileSizeLimit full(64 * 1024);
+        QVERIFY(full.isSet());
+        form.ExportFlatButton->click();
+    }
+    QCOMPARE(p.env.platform.messages.size(), 1);
+    const QString text = p.env.platform.messages.first().text;
+    QVERIFY2(text.contains(QStringLiteral("Не удается записать файл")), qPrintable(text));
+    QVERIFY(text.contains(QDir::toNativeSeparators(target)));
+    QCOMPARE(form.ExportStatusLabel->text(), QStringLiteral("Экспорт не выполнен"));
+    QVERIFY(p.env.platform.openedUrls.isEmpty());
+    QVERIFY(form.ExportFlatButton->isEnabled());
+    // No half workbook anywhere, and the earlier one untouched.
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier export"));
+    QCOMPARE(journal.count(), 2000);
+
+    // With room again the export goes through.
+    form.ExportFlatButton->click();
+    QCOMPARE(p.env.platform.messages.size(), 1);
+    QVERIFY(form.ExportStatusLabel->text().startsWith(QStringLiteral("Сохранено: ")));
+    QVERIFY(QFileInfo(target).size() > 20000);
+}
+
+void TestJournalFaults::commandLineAppendsWhileTheBrowserIsOpen()
+{
+    // Both writers wait for each other's commits as long as the program does.
+    Journal::setBusyTimeout(5000);
+    const auto restore = qScopeGuard([] { Journal::setBusyTimeout(100); });
+    Program p;
+    p.start();
+    TDataBaseForm *f = p.browser();
+    f->show();
+    QCOMPARE(f->footerText(), QStringLiteral("3"));
+
+    QProcess cli;
+    cli.start(QStringLiteral(YW_CLI_PATH),
+              {QStringLiteral("journal"), QStringLiteral("generate"), QStringLiteral("--db"), p.path,
+               QStringLiteral("--records"), QStringLiteral("8000"), QStringLiteral("--batch"), QStringLiteral("100")});
+    QVERIFY(cli.waitForStarted());
+    // Meanwhile the user pages through the browser, reads it again, and stores results. A
+    // result the program could not store for the other writer's lock would be said so (the
+    // windows show it); every one it did store must be there at the end.
+    int own = 0, refused = 0;
+    while (cli.state() != QProcess::NotRunning) {
+        f->RefreshAction->trigger();
+        f->DBGridEh->scrollToBottom();
+        const int rows = f->gridModel()->rowCount();
+        for (int row : {0, rows / 2, rows - 1})
+            f->gridModel()->index(row, JournalGridModel::ColUserName).data();
+        try {
+            p.env.journal.append(sampleRecord(QStringLiteral("Вера"), own % 64 + 1, 1, QDate(2011, 1, 1)));
+            ++own;
+        } catch (const Error &e) {
+            QCOMPARE(e.kind(), ErrorKind::Busy);
+            ++refused;
+        }
+        QTest::qWait(2);
+    }
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    QVERIFY(p.env.platform.messages.isEmpty());
+    // The command line lets go of the lock between its batches, and the program's wait for
+    // it is short-stepped enough to take that moment: no result of the program was refused.
+    QCOMPARE(refused, 0);
+    QVERIFY(own > 1);
+    qInfo("%d records stored by the program while the command line appended, %d refused as busy", own, refused);
+
+    // Nothing lost: the three first records, every record of the command line and every one
+    // of the program, in a file that opens afresh.
+    Journal again;
+    again.open(p.path);
+    QCOMPARE(again.count(), 3 + 8000 + own);
+    QCOMPARE(again.count({QStringLiteral("UserName"), QStringLiteral("Вера")}), own);
+    QCOMPARE(again.record(1)->userName, QStringLiteral("Анна"));
+    QCOMPARE(again.record(2)->date, QDate(2009, 1, 31));
+    QCOMPARE(again.record(3)->geksagrammaOld, 64);
+
+    // The browser shows them all once read again, and keeps its filter doing so.
+    f->RefreshAction->trigger();
+    QCOMPARE(f->footerText(), QString::number(3 + 8000 + own));
+    p.filterBy(QStringLiteral("Пользователь"), QStringLiteral("Вера"));
+    QCOMPARE(f->footerText(), QString::number(own));
+    QVERIFY(test::runCli({QStringLiteral("journal"), QStringLiteral("generate"), QStringLiteral("--db"), p.path,
+                          QStringLiteral("--records"), QStringLiteral("50")})
+                .code == 0);
+    p.env.journal.append(sampleRecord(QStringLiteral("Вера"), 1, 1, QDate(2011, 1, 2)));
+    QCOMPARE(f->footerText(), QString::number(own + 1));
+    QVERIFY(!f->currentFilter().value.isEmpty());
+    p.filterBy(QStringLiteral("Пользователь"), QStringLiteral("Все"));
+    QCOMPARE(f->footerText(), QString::number(3 + 8000 + own + 50 + 1));
+}
+
+void TestJournalFaults::browserShowsOtherProgramsRecordsWhenActivated()
+{
+    Program p;
+    p.start();
+    TDataBaseForm *f = p.browser();
+    f->show();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(elsewhere.isActiveWindow());
+    QVERIFY(test::runCli({QStringLiteral("journal"), QStringLiteral("generate"), QStringLiteral("--db"), p.path,
+                          QStringLiteral("--records"), QStringLiteral("20")})
+                .code == 0);
+    QCOMPARE(f->footerText(), QStringLiteral("3")); // not read again yet
+    f->activateWindow();
+    QTRY_VERIFY(f->isActiveWindow());
+    QCOMPARE(f->footerText(), QStringLiteral("23"));
+
+    // Coming back with nothing changed elsewhere does not read again: the current record stays
+    // and no reset reaches the grid.
+    f->DBGridEh->setCurrentIndex(f->gridModel()->index(5, JournalGridModel::ColUserName));
+    QSignalSpy resets(f->gridModel(), &QAbstractItemModel::modelReset);
+    elsewhere.activateWindow();
+    QTRY_VERIFY(elsewhere.isActiveWindow());
+    f->activateWindow();
+    QTRY_VERIFY(f->isActiveWindow());
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(f->DBGridEh->currentIndex().row(), 5);
 }
 
 QTEST_MAIN(TestJournalFaults)

@@ -15,10 +15,41 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 namespace yw::faults {
+
+// A full disk, as far as this process can tell: while it lives no file may grow past `bytes`
+// (the soft file size limit, which an unprivileged process may lower and raise again), and
+// a write past it fails with EFBIG instead of killing the process with SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = std::min(bytes, m_old.rlim_max);
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
 
 // A second connection to a journal, as another program (the sqlcipher shell, a backup tool)
 // would hold it.

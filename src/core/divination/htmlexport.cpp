@@ -51,8 +51,10 @@ QStringList htmlPageLines(const QString &number, const QDateTime &now, const QSt
 QString writeHtmlPage(const QString &folder, const QString &name, const QStringList &lines)
 {
     const QString path = QDir(folder).filePath(name);
+    // A short write (a full disk) is a failure too: the page would end part way.
+    const QByteArray bytes = joinCrLf(lines);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(joinCrLf(lines)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(QStringLiteral("Не удается создать файл «%1» (%2)")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
     return path;

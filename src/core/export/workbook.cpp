@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +56,128 @@ QString timeText(const QTime &t)
 QString fail(const QString &fileName, const QString &reason)
 {
     return QStringLiteral("Не удается записать файл %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+// Why the last write to a stream failed, for the message.
+QString writeFailure()
+{
+    return errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("ошибка записи");
+}
+
+// The library writes the rows into a temporary file of its own, and at the end packs them into
+// the workbook through another one; it never looks whether those writes went through. On a
+// full disk the workbook would come out whole-looking and short of rows. So the rows' file is
+// watched while they are written (rowsWritten) and the finished workbook read back
+// (wholeWorkbook): a complete archive whose sheet is complete, up to its closing tag.
+bool rowsWritten(lxw_worksheet *sheet, bool flush)
+{
+    FILE *rows = sheet->optimize_tmpfile;
+    if (!rows)
+        return true;
+    if (flush) {
+        lxw_worksheet_write_single_row(sheet); // the row the library holds back until the next one
+        if (std::fflush(rows) != 0)
+            return false;
+    }
+    return !std::ferror(rows);
+}
+
+quint32 littleEndian(const QByteArray &bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// Empty when the file is a whole workbook; else what is wrong with it.
+QString wholeWorkbook(const QString &path)
+{
+    const QString damaged = QStringLiteral("файл записан не полностью");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    // The archive's last record (the library writes no comment after it) gives the directory.
+    constexpr int kEnd = 22;
+    const qint64 size = file.size();
+    if (size < kEnd || !file.seek(size - kEnd))
+        return damaged;
+    const QByteArray end = file.read(kEnd);
+    if (end.size() != kEnd || littleEndian(end, 0, 4) != 0x06054b50)
+        return damaged;
+    const qint64 directorySize = littleEndian(end, 12, 4), directoryAt = littleEndian(end, 16, 4);
+    if (directoryAt + directorySize + kEnd != size || !file.seek(directoryAt))
+        return damaged;
+    const QByteArray directory = file.read(directorySize);
+    if (directory.size() != directorySize)
+        return damaged;
+    // The sheet's entry.
+    const QByteArray sheetName = "xl/worksheets/sheet1.xml";
+    qsizetype at = 0;
+    while (at + 46 <= directory.size() && littleEndian(directory, at, 4) == 0x02014b50) {
+        const int nameLength = int(littleEndian(directory, at + 28, 2));
+        const int extra = int(littleEndian(directory, at + 30, 2)), comment = int(littleEndian(directory, at + 32, 2));
+        if (directory.mid(at + 46, nameLength) == sheetName)
+            break;
+        at += 46 + nameLength + extra + comment;
+    }
+    if (at + 46 > directory.size() || littleEndian(directory, at, 4) != 0x02014b50)
+        return damaged;
+    const int method = int(littleEndian(directory, at + 10, 2));
+    const quint32 crc = littleEndian(directory, at + 16, 4);
+    const qint64 packed = littleEndian(directory, at + 20, 4), unpacked = littleEndian(directory, at + 24, 4);
+    const qint64 local = littleEndian(directory, at + 42, 4);
+    if ((method != 0 && method != Z_DEFLATED) || !file.seek(local))
+        return damaged;
+    const QByteArray header = file.read(30);
+    if (header.size() != 30 || littleEndian(header, 0, 4) != 0x04034b50 ||
+        !file.seek(local + 30 + littleEndian(header, 26, 2) + littleEndian(header, 28, 2)))
+        return damaged;
+
+    // The sheet unpacked piece by piece: its length, its checksum and its last bytes.
+    z_stream z = {};
+    if (method == Z_DEFLATED && inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return damaged;
+    uLong sum = crc32(0, nullptr, 0);
+    qint64 left = packed, total = 0;
+    QByteArray tail;
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    bool ok = true, finished = method == 0;
+    while (ok && left > 0) {
+        const QByteArray in = file.read(qMin<qint64>(left, 1 << 16));
+        if (in.isEmpty()) {
+            ok = false;
+            break;
+        }
+        left -= in.size();
+        auto take = [&](const char *data, qsizetype n) {
+            sum = crc32(sum, reinterpret_cast<const Bytef *>(data), uInt(n));
+            total += n;
+            tail = (tail + QByteArray(data, n)).right(64);
+        };
+        if (method == 0) {
+            take(in.constData(), in.size());
+            continue;
+        }
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        z.avail_in = uInt(in.size());
+        while (z.avail_in > 0 && !finished) {
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = uInt(out.size());
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END) {
+                ok = false;
+                break;
+            }
+            take(out.constData(), out.size() - z.avail_out);
+            finished = rc == Z_STREAM_END;
+        }
+    }
+    if (method == Z_DEFLATED)
+        inflateEnd(&z);
+    if (!ok || !finished || total != unpacked || sum != crc || !tail.trimmed().endsWith("</worksheet>"))
+        return damaged;
+    return {};
 }
 
 // Keeps the workbook and its temporary file together so every way out frees both.
@@ -323,6 +446,8 @@ qint64 writeWorkbook(const WorkbookOptions &options, const RecordSource &source,
             sheet.text(row, 16, conv(r.principle));
             ++row;
             ++written;
+            if (!rowsWritten(ws, false))
+                throw Error(fail(target, writeFailure()));
             if (progress)
                 progress(written);
             return true;
@@ -344,10 +469,15 @@ qint64 writeWorkbook(const WorkbookOptions &options, const RecordSource &source,
     }
     if (options.autoFit)
         sheet.fitColumns();
+    errno = 0;
+    if (!rowsWritten(ws, true))
+        throw Error(fail(target, writeFailure()));
 
     const lxw_error closed = book.close();
     if (closed != LXW_NO_ERROR)
         throw Error(fail(target, QString::fromUtf8(lxw_strerror(closed))));
+    if (const QString why = wholeWorkbook(partial.fileName()); !why.isEmpty())
+        throw Error(fail(target, why));
     // rename() replaces an existing workbook in one step.
     if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         throw Error(fail(target, QString::fromLocal8Bit(std::strerror(errno))));

@@ -144,26 +144,54 @@ int engineRounds()
 
 } // namespace
 
+namespace {
+
+// The key for a file whose first bytes are `salt`; for a file without any yet (`salt` empty),
+// the key and a new salt, from the system's random source as the engine makes it.
+QByteArray keyForSalt(const QByteArray &passphrase, QByteArray salt, int rounds)
+{
+    if (salt.isEmpty()) {
+        std::array<quint32, kSaltSize / 4> random;
+        QRandomGenerator::system()->fillRange(random.data(), qsizetype(random.size()));
+        salt = QByteArray(reinterpret_cast<const char *>(random.data()), kSaltSize);
+        return "x'" + pbkdf2Sha1(passphrase, salt, rounds, kKeySize).toHex() + salt.toHex() + '\'';
+    }
+    if (salt.size() != kSaltSize)
+        return {};
+    return "x'" + pbkdf2Sha1(passphrase, salt, rounds, kKeySize).toHex() + '\'';
+}
+
+} // namespace
+
 QByteArray rawKey(const QByteArray &passphrase, const char *fileName)
 {
     const int rounds = engineRounds();
     if (rounds <= 0 || !fileName || !*fileName)
         return {};
     QFile file(QFile::decodeName(fileName));
-    if (!file.exists() || file.size() == 0) {
-        // A file the engine is about to write: the salt is made here, from the system's
-        // random source as the engine makes it, and given after the key.
-        std::array<quint32, kSaltSize / 4> random;
-        QRandomGenerator::system()->fillRange(random.data(), qsizetype(random.size()));
-        const QByteArray salt(reinterpret_cast<const char *>(random.data()), kSaltSize);
-        return "x'" + pbkdf2Sha1(passphrase, salt, rounds, kKeySize).toHex() + salt.toHex() + '\'';
-    }
+    if (!file.exists() || file.size() == 0)
+        return keyForSalt(passphrase, {}, rounds);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray salt = file.read(kSaltSize);
-    if (salt.size() != kSaltSize)
+    return keyForSalt(passphrase, file.read(kSaltSize), rounds);
+}
+
+QByteArray rawKey(const QByteArray &passphrase, sqlite3 *db)
+{
+    const int rounds = engineRounds();
+    sqlite3_file *file = nullptr;
+    if (rounds <= 0 || !db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
         return {};
-    return "x'" + pbkdf2Sha1(passphrase, salt, rounds, kKeySize).toHex() + '\'';
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return {};
+    if (size == 0)
+        return keyForSalt(passphrase, {}, rounds);
+    QByteArray salt(kSaltSize, Qt::Uninitialized);
+    if (file->pMethods->xRead(file, salt.data(), kSaltSize, 0) != SQLITE_OK)
+        return {};
+    return keyForSalt(passphrase, salt, rounds);
 }
 
 } // namespace yw::cipherkey

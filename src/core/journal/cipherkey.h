@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+struct sqlite3;
+
 namespace yw::cipherkey {
 
 // PBKDF2 (RFC 2898) with HMAC-SHA1: length bytes from password and salt after iterations
@@ -20,5 +22,10 @@ QByteArray pbkdf2Sha1(const QByteArray &password, const QByteArray &salt, int it
 // writes into the file. Empty when the engine derives keys otherwise than described above, or
 // the file cannot be read or is too short to hold a salt: the passphrase itself is the key then.
 QByteArray rawKey(const QByteArray &passphrase, const char *fileName);
+// The same for the main file of an open connection, read through the engine's own descriptor
+// of it. Another descriptor, opened and closed here, would drop every lock this process holds
+// on the file (POSIX record locks belong to the process): a second connection opened while
+// the first is writing would let other programs in.
+QByteArray rawKey(const QByteArray &passphrase, sqlite3 *db);
 
 } // namespace yw::cipherkey

@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
+
 namespace yw::engine {
 
 const QString &recordColumns()
@@ -172,18 +175,38 @@ int &busyTimeout()
     return milliseconds;
 }
 
+namespace {
+
+// Waits for another connection's lock a millisecond at a time, until the connection's timeout
+// (its context) has passed since the first try. The engine's own wait grows to a tenth of a
+// second a step, and would hardly ever hit the moment another program's batch writer lets go
+// between two of its commits (see Journal::appendEach).
+int waitForLock(void *timeout, int tries)
+{
+    thread_local std::chrono::steady_clock::time_point start;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        start = now;
+    if (now - start >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeout)))
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+} // namespace
+
 // Every connection of the program: the wait for other programs' locks (set first, so that
 // even the first read waits), the key, the cipher settings the files were made with, and the
 // TODATE function the statements use. Answers the engine's result code.
 int prepareConnection(sqlite3 *db)
 {
-    int rc = sqlite3_busy_timeout(db, busyTimeout());
+    int rc = sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void *>(std::intptr_t(busyTimeout())));
     if (rc != SQLITE_OK)
         return rc;
     // The key derived here from the file's salt, or for a new file with a salt made here (see
     // cipherkey.h); the passphrase, from which the engine derives it, only where that fails.
     const QByteArray passphrase = Journal::textBase(Journal::storedPassword());
-    const QByteArray raw = cipherkey::rawKey(passphrase, sqlite3_db_filename(db, "main"));
+    const QByteArray raw = cipherkey::rawKey(passphrase, db);
     const QByteArray &key = raw.isEmpty() ? passphrase : raw;
     if ((rc = sqlite3_key(db, key.constData(), int(key.size()))) != SQLITE_OK)
         return rc;

@@ -331,6 +331,9 @@ void Journal::appendEach(qint64 count, const std::function<JournalRecord(qint64)
                 writeTally();
                 exec("COMMIT");
                 stored = true;
+                // A moment without the lock, for a writer of another program waiting for it:
+                // the program storing a result while the command line appends many records.
+                sqlite3_sleep(3);
                 exec("BEGIN IMMEDIATE");
             }
         }
@@ -478,6 +481,14 @@ Journal::IdRange Journal::idBounds() const
     return range;
 }
 
+qint64 Journal::dataVersion() const
+{
+    if (!m_db)
+        return 0;
+    Statement s(m_db, QStringLiteral("PRAGMA data_version"));
+    return s.ok() && s.step() == SQLITE_ROW ? s.integer(0) : 0;
+}
+
 void Journal::interrupt() const
 {
     if (m_db)
@@ -519,9 +530,11 @@ void Journal::remove(qint64 id)
 void Journal::clear()
 {
     checkWritable();
-    // Numbering starts again at 1 in an emptied journal.
+    // The backup and the removal in one write transaction: the copy is the file exactly as the
+    // removal found it. Numbering starts again at 1 in an emptied journal.
     try {
         exec("BEGIN IMMEDIATE");
+        keepBackup(QStringLiteral("очистка не выполнена"));
         exec("DELETE FROM RGeksa");
         if (m_textIndex)
             exec("DELETE FROM RGeksaText");
@@ -530,7 +543,8 @@ void Journal::clear()
             exec("DELETE FROM RGeksaTally; UPDATE RGeksaTallyStamp SET Records = 0, LastId = 0");
         exec("COMMIT");
     } catch (const Error &) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
     emit changed();
@@ -540,6 +554,18 @@ void Journal::clear()
 void Journal::compact()
 {
     checkWritable();
+    // VACUUM cannot run inside a transaction: the copy is made under the write lock, which is
+    // then given up for the rewrite. What another program adds in between is in the journal,
+    // not in the copy.
+    try {
+        exec("BEGIN IMMEDIATE");
+        keepBackup(QStringLiteral("сжатие не выполнено"));
+        exec("COMMIT");
+    } catch (const Error &) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
     // The copy VACUUM builds goes to a temporary file, not to memory: journals can be large.
     // That copy takes SQLCipher's default page size, not this file's; with the two sizes
     // different the engine copies pages past the end of its buffers, so make them the same.

@@ -176,10 +176,15 @@ public:
     // idRange() reads a whole index to count.
     IdRange idBounds() const;
     void remove(qint64 id);
-    // Removes every journal record; RUser is untouched.
+    // Removes every journal record; RUser is untouched. The file as it was is kept first in
+    // backupPath(): when that copy cannot be written, nothing is removed (yw::Error).
     void clear();
-    // Rewrites the file without its free space.
+    // Rewrites the file without its free space, after keeping the file as it was in
+    // backupPath() (refused like clear() when the copy cannot be written).
     void compact();
+    // Where clear() and compact() keep the file as it was before them: "<file>.bak" beside it,
+    // one copy, replaced by the next. Renamed back to the journal's name, it is the journal.
+    static QString backupPath(const QString &journalPath);
 
     // --- Browser queries (journal_filter.cpp, journal_statistics.cpp) --------------------------
 
@@ -203,6 +208,11 @@ public:
 
     // The open connection, for a window that reads or writes RUser through the same file.
     sqlite3 *handle() const { return m_db; }
+    // A number that changes whenever another connection (another program, or another Journal
+    // of this one) has committed a change to the file; this connection's own changes leave it.
+    // A view that compares it with the one it last read knows whether to read again. 0 when
+    // the journal is closed or the number cannot be read.
+    qint64 dataVersion() const;
     // Makes the statement running on this connection stop soon with an error; callable from
     // another thread while the connection is open.
     void interrupt() const;
@@ -233,6 +243,9 @@ private:
     hexstats::Tally countedTally(const JournalFilter &filter) const;
     qint64 lastGivenId() const;
     void tallyRemoval(TallyChanges &changes, qint64 id) const;
+    // Copies the file to backupPath(); called inside a write transaction (journal_file.cpp).
+    // `refused` ends the message when it fails: what was not done.
+    void keepBackup(const QString &refused);
 
     sqlite3 *m_db = nullptr;
     bool m_textIndex = false;

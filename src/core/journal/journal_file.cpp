@@ -157,3 +157,50 @@ void Journal::copyTemplate(const QString &templatePath, const QString &target)
 }
 
 } // namespace yw
+
+namespace yw {
+
+QString Journal::backupPath(const QString &journalPath)
+{
+    return QFileInfo(journalPath).absoluteFilePath() + QStringLiteral(".bak");
+}
+
+// The caller holds the write lock, so the file holds committed pages only and no other program
+// changes it meanwhile. The bytes are read through the engine's own descriptor: opening and
+// closing a second one would drop every lock this process holds on the file, as POSIX record
+// locks belong to the process, not to the descriptor. The copy goes to a temporary name and
+// replaces an older backup only once it is whole.
+void Journal::keepBackup(const QString &refused)
+{
+    const QString target = backupPath(m_path);
+    auto fail = [&](const QString &detail) {
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Не удалось сохранить резервную копию журнала, поэтому %1.").arg(refused),
+                    QDir::toNativeSeparators(target), detail);
+    };
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        fail(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errstr(rc)));
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        fail(out.errorString());
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
+        if (const int rc = file->pMethods->xRead(file, chunk.data(), n, at); rc != SQLITE_OK)
+            fail(QString::fromUtf8(sqlite3_errstr(rc)));
+        if (out.write(chunk.constData(), n) != n)
+            fail(out.errorString());
+        at += n;
+    }
+    // The copy holds the same records as the journal: no one may read it who may not read that.
+    out.setPermissions(QFileInfo(m_path).permissions());
+    if (!out.commit())
+        fail(out.errorString());
+}
+
+} // namespace yw

@@ -143,8 +143,10 @@ void Journal::removeUser(qint64 rowId)
 
 void Journal::writeUserList(const QString &fileName, const QStringList &names)
 {
+    // A short write (a full disk) is a failure too: the file would lose the names past it.
+    const QByteArray bytes = joinCrLf(names);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(joinCrLf(names)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(ErrorKind::Io, QStringLiteral("Не удается записать список пользователей."),
                     QDir::toNativeSeparators(fileName), file.errorString());
 }

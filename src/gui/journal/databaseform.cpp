@@ -95,6 +95,7 @@ TDataBaseForm::TDataBaseForm(const AppContext &ctx, Journal &journal, Navigator 
     connect(HelpFlatSpeedButton, &QToolButton::clicked, this, [this] { m_ctx.platform->showHelp(8); });
     connect(CloseFlatSpeedButton, &QToolButton::clicked, this, &TDataBaseForm::CloseFlatSpeedButtonClick);
     connect(DBGridEh, &QTableView::clicked, this, &TDataBaseForm::DBGridEhCellClick);
+    connect(RefreshAction, &QAction::triggered, this, [this] { followFile(true); });
     connect(&m_journal, &Journal::changed, this, &TDataBaseForm::journalChanged);
     connect(&m_journal, &Journal::reset, this, &TDataBaseForm::journalReset);
     connect(m_gridModel, &JournalGridModel::readFailed, this, &TDataBaseForm::gridReadFailed, Qt::QueuedConnection);
@@ -244,6 +245,7 @@ void TDataBaseForm::journalReset()
         m_searchTimer->stop();
     }
     SearchNoteLabel->hide();
+    m_readVersion = m_journal.dataVersion();
     m_gridModel->setFilter({});
     TitleSQLFlatComboBoxChange();
     updateFooter();
@@ -276,8 +278,27 @@ void TDataBaseForm::journalChanged()
 {
     // Keep the current record current across the reload when it is still there.
     const qint64 id = m_gridModel->idAt(currentRow());
+    m_readVersion = m_journal.dataVersion();
     m_gridModel->reload();
     keepCurrent(id);
+}
+
+void TDataBaseForm::followFile(bool always)
+{
+    if (!m_journal.isOpen())
+        return;
+    // Never by itself after a failed read: the engine counts a failure as a change, and the
+    // message of a read failing again would bring the window back, and read again, for ever.
+    if (always || (!m_gridModel->hasFailedRead() && m_journal.dataVersion() != m_readVersion))
+        journalChanged();
+}
+
+void TDataBaseForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Back from another window, perhaps a terminal where the command line appended records.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        followFile(false);
 }
 
 void TDataBaseForm::keepCurrent(qint64 id)

@@ -121,6 +121,10 @@ public:
     HexChartPanel *ChartPanel;
     QStatusBar *SQLStatusBar;
     QMenu *OptionsColPopupMenu;
+    // F5: reads the journal again, for what another program (the command line) added or
+    // deleted meanwhile. The window also reads again by itself when it becomes active and the
+    // file was changed elsewhere.
+    QAction *RefreshAction;
     std::array<QAction *, 17> VCol{}; // VCol_Id .. VCol_Principal, by column position
 
     // Opens the column menu at the mouse cursor.
@@ -132,6 +136,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The controls as designed (databaseform_layout.cpp).
@@ -165,6 +170,9 @@ private:
     void CloseFlatSpeedButtonClick();
     void closeQuery();
     void journalChanged();
+    // Reads the journal again when another connection changed the file since the last read,
+    // or always when `always`; the filter, the search and the current record stay.
+    void followFile(bool always);
     // Makes the record with this Id current again after the grid's rows changed (the first row
     // when it is gone).
     void keepCurrent(qint64 id);
@@ -192,6 +200,8 @@ private:
     QTimer *m_searchTimer = nullptr;
     JournalFailure m_connectFailure = JournalFailure::None;
     qint64 m_correctedId = -1;
+    // The journal's data version when the grid last read it (see Journal::dataVersion).
+    qint64 m_readVersion = 0;
 };
 
 } // namespace yw

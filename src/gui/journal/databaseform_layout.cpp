@@ -363,6 +363,12 @@ void TDataBaseForm::buildLayout()
         a->setData(k); // the column position it governs
         VCol[size_t(k)] = a;
     }
+
+    RefreshAction = new QAction(QStringLiteral("Обновить"), this);
+    RefreshAction->setObjectName(QStringLiteral("RefreshAction"));
+    RefreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    RefreshAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(RefreshAction);
 }
 
 } // namespace yw

@@ -53,6 +53,8 @@ public:
     const JournalFilter &filter() const { return m_filter; }
     // Reads the Ids again (after the journal changed).
     void reload();
+    // A read failed since the last reload (told once by readFailed).
+    bool hasFailedRead() const { return m_failureReported; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
