@@ -110,6 +110,10 @@ HexChartPanel::HexChartPanel(const AppContext &ctx, QWidget *parent) : QWidget(p
     LineOddsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LineOddsTable->verticalHeader()->hide();
     LineOddsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column <= 4; ++column)
+        LineOddsTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    LineOddsTable->setWordWrap(false);
+    LineOddsTable->verticalHeader()->setDefaultSectionSize(LineOddsTable->fontMetrics().height() + 6);
     LineOddsTable->setMaximumHeight(110);
     LineOddsTable->setToolTip(QStringLiteral("Черты каждого значения: выпало (ожидалось)"));
 
@@ -192,7 +196,9 @@ void HexChartPanel::redraw()
     for (int r = 0; r < int(m_report.groups.size()); ++r) {
         const hexstats::Group &g = m_report.groups[size_t(r)];
         const hexstats::LineOdds odds = hexstats::lineOdds(g.method, g.variant);
-        LineOddsTable->setItem(r, 0, new QTableWidgetItem(hexstats::groupTitle(g.method, g.variant)));
+        auto *title = new QTableWidgetItem(hexstats::groupTitle(g.method, g.variant));
+        title->setToolTip(title->text());
+        LineOddsTable->setItem(r, 0, title);
         const double lines = double(g.records) * 6;
         for (size_t v = 0; v < 4; ++v) {
             const double share = lines > 0 ? double(g.lines[v]) / lines : 0;
