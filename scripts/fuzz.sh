@@ -67,7 +67,8 @@ for name in "${names[@]}"; do
     "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || status=$?
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)|^Done ' "$log" || true
-    echo "   corpus: $(find "$corpus" -type f | wc -l) inputs, $(du -sk "$corpus" | cut -f1) KB"
+    echo "   corpus: $(find "$corpus" -type f | wc -l) inputs," \
+        "$(find "$corpus" -type f -printf '%s\n' | awk '{ n += $1 } END { print n + 0 }') bytes"
     reproducers=$(find "$findings" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' \
         -o -name 'oom-*' \) | sort)
     if [ "$status" -ne 0 ] || [ -n "$reproducers" ]; then
