@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ in build-fuzz/ (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each of them for SECONDS (600 unless given), one after
-# another, from a copy of its seed corpus in fuzz/corpus/<name>/:
+# another, from a copy of its seed corpus in fuzz/corpus/<name>/ (with the words of
+# fuzz/<name>.dict where there is one):
 #   scripts/fuzz.sh [SECONDS] [NAME...]
 # Exits non-zero when any target found a crash, a hang, a leak or a sanitizer report; the
 # reproducer files are left in build-fuzz/findings/<name>/ and the log beside them.
@@ -64,7 +65,9 @@ for name in "${names[@]}"; do
     status=0
     # The targets' own output (the commands' JSON and messages) goes nowhere; the fuzzer's
     # lines and every sanitizer report still reach the log.
-    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
+    dict=()
+    [ -f "$here/fuzz/$name.dict" ] && dict=(-dict="$here/fuzz/$name.dict")
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 "${dict[@]}" \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || status=$?
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)|^Done ' "$log" || true
     echo "   corpus: $(find "$corpus" -type f | wc -l) inputs," \
