@@ -59,6 +59,8 @@ void TestBirthFields::bornTime_data()
     QTest::newRow("second 60") << QStringLiteral("12:00:60") << QTime();
     QTest::newRow("blank minute digit") << QStringLiteral("12: 5:00") << QTime();
     QTest::newRow("cut short") << QStringLiteral("12:00:0") << QTime();
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0660\u0667:\u0660\u0665:\u0660\u0660") << QTime();
+    QTest::newRow("fullwidth hour digit") << QStringLiteral("1\uFF12:00:00") << QTime();
     QTest::newRow("empty") << QString() << QTime();
 }
 
@@ -84,6 +86,8 @@ void TestBirthFields::gmtHours_data()
     QTest::newRow("past it westward") << QStringLiteral("-13") << users::kBadGmt;
     QTest::newRow("one digit") << QStringLiteral("+3") << users::kBadGmt;
     QTest::newRow("letter sign") << QStringLiteral("x03") << users::kBadGmt;
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("+\u0664\u0664") << users::kBadGmt;
+    QTest::newRow("Devanagari digit") << QStringLiteral("-0\u0969") << users::kBadGmt;
     QTest::newRow("empty") << QString() << users::kBadGmt;
 }
 

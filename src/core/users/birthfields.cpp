@@ -7,8 +7,9 @@
 namespace yw::users {
 namespace {
 
-// `count` digits from `at` of a masked text as a number, or -1 when they are not all digits.
-// With `leadingBlank` the first of them may be a blank.
+// `count` digits from `at` of a masked text as a number, or -1 when they are not all digits
+// 0-9 (other scripts' digits are not the field's). With `leadingBlank` the first of them may be a
+// blank.
 int digitsAt(const QString &text, int at, int count, bool leadingBlank = false)
 {
     if (text.size() < at + count)
@@ -19,7 +20,7 @@ int digitsAt(const QString &text, int at, int count, bool leadingBlank = false)
     if (digits.isEmpty())
         return -1;
     for (const QChar c : digits)
-        if (!c.isDigit())
+        if (c < u'0' || c > u'9')
             return -1;
     return digits.toInt();
 }
