@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sanitizer/common_interface_defs.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +65,10 @@ inline void require(bool holds, const char *what)
 {
     if (holds)
         return;
-    std::fprintf(stderr, "fuzz: property failed: %s\n", what);
+    // Through the sanitizers' report, which reaches the fuzzer's log even when the targets'
+    // own output is closed (-close_fd_mask).
+    const QByteArray line = QByteArray("fuzz: property failed: ") + what;
+    __sanitizer_report_error_summary(line.constData());
     std::abort();
 }
 
