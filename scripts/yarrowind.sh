@@ -4,7 +4,8 @@
 #   scripts/yarrowind.sh test   install what is missing, check the formatting of every source
 #                               file, build in build-test/ with -Werror, run every test
 #                               (with CI=true, or --sanitizers, also under ASan+UBSan in
-#                               build-sanitize/)
+#                               build-sanitize/; with CI=true then every fuzz target for 30 s,
+#                               scripts/fuzz.sh)
 # Each command has its own build folder and passes all of its options, so none inherits the
 # options of another.
 set -euo pipefail
@@ -13,7 +14,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-}"
 shift || true
 sanitizers=false
-[ "${CI:-}" = "true" ] && sanitizers=true
+fuzz=false
+[ "${CI:-}" = "true" ] && sanitizers=true && fuzz=true
 for arg in "$@"; do
     case "$arg" in
         --sanitizers) sanitizers=true ;;
@@ -29,7 +31,7 @@ packages=(
     libstemmer-dev zlib1g-dev
     fonts-liberation qt6-translations-l10n tzdata
 )
-[ "$mode" = "test" ] && packages+=(xvfb xauth unzip clang-format)
+[ "$mode" = "test" ] && packages+=(xvfb xauth unzip clang-format clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -89,6 +91,9 @@ case "$mode" in
             build "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DYARROWIND_SANITIZE=ON \
                 -DYARROWIND_WERROR=ON -DYARROWIND_BENCHMARKS=OFF
             run_tests "$here/build-sanitize"
+        fi
+        if $fuzz; then
+            "$here/scripts/fuzz.sh" 30
         fi
         ;;
     *)

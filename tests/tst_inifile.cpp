@@ -24,6 +24,8 @@ private slots:
     void unwritableFileRaisesItsFullName();
     void fontRoundTrip();
     void windowTextColourDefault();
+    void integerEdges_data();
+    void integerEdges();
 };
 
 // One hand-written file read with many keys, as a table of expectations.
@@ -66,6 +68,8 @@ void TestIniFile::readsByProfileRules_data()
                                              << "Hidden" << 6 << 6;
     QTest::newRow("section header with blanks") << "Option"
                                                 << "Count" << 0 << 3;
+    QTest::newRow("lowest pattern negated") << "Ching"
+                                            << "Lowest" << 0 << -2147483647 - 1;
 }
 
 void TestIniFile::readsByProfileRules()
@@ -81,8 +85,8 @@ void TestIniFile::readsByProfileRules()
                      QStringLiteral("Dollar=$10"), QStringLiteral("Word=yes"), QStringLiteral("Junk=12abc"),
                      QStringLiteral("Empty="), QStringLiteral("Dup=1"), QStringLiteral("Dup=2"),
                      QStringLiteral(";Hidden=1"), QString(), QStringLiteral("  [ Option ]  "),
-                     QStringLiteral("Count=3"), QStringLiteral("[Ching]"),
-                     QStringLiteral("PreviewFontColor=$80000008")});
+                     QStringLiteral("Count=3"), QStringLiteral("[Ching]"), QStringLiteral("PreviewFontColor=$80000008"),
+                     QStringLiteral("Lowest=-$80000000")});
     const IniFile ini(env.file(QStringLiteral("iching.ini")));
     QCOMPARE(ini.readInteger(section, key, def), expected);
 }
@@ -199,6 +203,38 @@ void TestIniFile::windowTextColourDefault()
     QCOMPARE(ini.readString(QStringLiteral("Preview"), QStringLiteral("PreviewFontColor")),
              QStringLiteral("-2147483640"));
     QCOMPARE(ini.readString(QStringLiteral("Preview"), QStringLiteral("PreviewFontCharSet")), QStringLiteral("1"));
+}
+
+// Numbers at the ends of the 32-bit range and texts that only look like numbers.
+void TestIniFile::integerEdges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("largest") << QStringLiteral("2147483647") << true << 2147483647;
+    QTest::newRow("lowest") << QStringLiteral("-2147483648") << true << -2147483647 - 1;
+    QTest::newRow("one past the largest") << QStringLiteral("2147483648") << false << 0;
+    QTest::newRow("one below the lowest") << QStringLiteral("-2147483649") << false << 0;
+    QTest::newRow("all bits set") << QStringLiteral("$FFFFFFFF") << true << -1;
+    QTest::newRow("all bits set, negated") << QStringLiteral("-$FFFFFFFF") << true << 1;
+    QTest::newRow("top bit, negated") << QStringLiteral("-$80000000") << true << -2147483647 - 1;
+    QTest::newRow("top bit after 0x, negated") << QStringLiteral("-0x80000000") << true << -2147483647 - 1;
+    QTest::newRow("33 bits") << QStringLiteral("$100000000") << false << 0;
+    QTest::newRow("prefix alone") << QStringLiteral("0x") << false << 0;
+    QTest::newRow("sign alone") << QStringLiteral("-") << false << 0;
+    QTest::newRow("two signs") << QStringLiteral("--1") << false << 0;
+}
+
+void TestIniFile::integerEdges()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(int, value);
+    const std::optional<int> parsed = IniFile::parseInteger(text);
+    QCOMPARE(parsed.has_value(), number);
+    if (number)
+        QCOMPARE(*parsed, value);
 }
 
 QTEST_MAIN(TestIniFile)

@@ -50,6 +50,8 @@ private slots:
     void limitAndEmpty();
     void placeFieldsOfAFind();
     void badExtractAndIndex();
+    void badExtractLines_data();
+    void badExtractLines();
 
     void historicOffsets_data();
     void historicOffsets();
@@ -201,6 +203,35 @@ void TestPlaces::badExtractAndIndex()
     cut.chop(3);
     QCOMPARE(test::thrown([&] { Gazetteer::fromIndex(cut); })->kind(), ErrorKind::Damaged);
     QCOMPARE(test::thrown([] { Gazetteer::open(QStringLiteral("/nonexistent/places.idx")); })->kind(), ErrorKind::Io);
+}
+
+// Each line is refused with its number; a number that is no number at all is refused too.
+void TestPlaces::badExtractLines_data()
+{
+    QTest::addColumn<QByteArray>("extract");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray minsk = "Минск\tMinsk\t\t\t53.9\t27.56667\tBY\t04\t1742124\tEurope/Minsk\n";
+    QTest::newRow("latitude not a number") << QByteArray("Nan\tNan\t\t\tnan\t27.5\tBY\t04\t1\tEurope/Minsk\n")
+                                           << QStringLiteral("Неверная строка 1 в таблице городов");
+    QTest::newRow("longitude not a number") << minsk + "Nan\tNan\t\t\t53.9\tNaN\tBY\t04\t1\tEurope/Minsk\n"
+                                            << QStringLiteral("Неверная строка 2 в таблице городов");
+    QTest::newRow("latitude infinite") << QByteArray("Inf\tInf\t\t\t-inf\t27.5\tBY\t04\t1\tEurope/Minsk\n")
+                                       << QStringLiteral("Неверная строка 1 в таблице городов");
+    QTest::newRow("latitude past the pole") << QByteArray("P\tP\t\t\t90.5\t27.5\tBY\t04\t1\tEurope/Minsk\n")
+                                            << QStringLiteral("Неверная строка 1 в таблице городов");
+    QTest::newRow("three-letter country") << minsk + "\n" + "B\tB\t\t\t53.9\t27.5\tBLR\t04\t1\tEurope/Minsk\n"
+                                          << QStringLiteral("Неверная строка 3 в таблице городов");
+}
+
+void TestPlaces::badExtractLines()
+{
+    QFETCH(QByteArray, extract);
+    QFETCH(QString, message);
+    const std::optional<Error> e = test::thrown([&] { Gazetteer::buildIndex(extract); });
+    QVERIFY(e);
+    QCOMPARE(e->kind(), ErrorKind::BadInput);
+    QCOMPARE(e->message(), message);
 }
 
 void TestPlaces::historicOffsets_data()

@@ -25,6 +25,9 @@ struct Registration {
 };
 
 const QList<Command> &commands();
+// Runs the command named by the first argument with the rest (no program name in front) and
+// answers the exit status; no command, --help or an unknown name prints the help or says so.
+int dispatch(QStringList args);
 
 // Exit status 2 with the message on standard error.
 int fail(const QString &message);

@@ -117,9 +117,9 @@ std::optional<int> IniFile::parseInteger(const QString &text)
         const qulonglong v = t.toULongLong(&ok, 16);
         if (!ok || v > 0xFFFFFFFFull)
             return std::nullopt;
+        // A sign negates the pattern with 32-bit wrap-around, so "-$80000000" is the lowest int.
         const auto bits = static_cast<quint32>(v);
-        const int value = static_cast<int>(bits);
-        return negative ? -value : value;
+        return static_cast<int>(negative ? 0u - bits : bits);
     }
     const qlonglong v = t.toLongLong(&ok, 10);
     const qlonglong signedValue = negative ? -v : v;

@@ -132,8 +132,9 @@ QByteArray Gazetteer::buildIndex(const QByteArray &extract)
         const double lat = f.size() == 10 ? f[4].toDouble(&latOk) : 0;
         const double lon = f.size() == 10 ? f[5].toDouble(&lonOk) : 0;
         const qint64 population = f.size() == 10 ? f[8].toLongLong(&popOk) : 0;
+        // "nan" reads as a number, and fails every comparison: only finite coordinates pass.
         if (f.size() != 10 || !latOk || !lonOk || !popOk || f[0].isEmpty() || f[6].size() != 2 || f[9].isEmpty() ||
-            std::abs(lat) > 90 || std::abs(lon) > 180)
+            !(std::abs(lat) <= 90) || !(std::abs(lon) <= 180))
             throw Error(ErrorKind::BadInput, QStringLiteral("Неверная строка %1 в таблице городов").arg(n + 1),
                         QString(), QString::fromUtf8(line.left(80)));
         Row r{};

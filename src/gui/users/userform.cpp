@@ -13,6 +13,7 @@
 #include "places/birthplace.h"
 #include "places/defaulttown.h"
 #include "places/zone.h"
+#include "users/birthfields.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -37,7 +38,6 @@ namespace yw {
 namespace {
 
 const QString kUser = QStringLiteral("User");
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 const QString kMale = QStringLiteral("М");
 const QString kFemale = QStringLiteral("Ж");
@@ -52,54 +52,6 @@ const columns::Column &gridColumn(int column)
 QString initial(const QString &name)
 {
     return name.isEmpty() ? QString() : name.left(1) + QLatin1Char('.');
-}
-
-// Two digits from `at` of a masked text as a number, or -1 when they are not two digits. With
-// `leadingBlank` the first of them may be a blank.
-int digitsAt(const QString &text, int at, int count, bool leadingBlank = false)
-{
-    if (text.size() < at + count)
-        return -1;
-    QString digits = text.mid(at, count);
-    if (leadingBlank && digits.at(0) == u' ')
-        digits = digits.mid(1);
-    if (digits.isEmpty())
-        return -1;
-    for (const QChar c : digits)
-        if (!c.isDigit())
-            return -1;
-    return digits.toInt();
-}
-
-// Degrees, minutes and seconds as "dd°mm'ss\"" (three places of degrees for a longitude).
-bool validAngle(const QString &text, int degreePlaces)
-{
-    return ignoringErrors([&] {
-        if (degreePlaces == 2)
-            astro::latitudeDegrees(text, QStringLiteral("N"));
-        else
-            astro::longitudeDegrees(text, QStringLiteral("E"));
-    });
-}
-
-// The offset text "+03", "-05", " 03" or "003" as hours; -100 for anything else.
-int gmtHours(const QString &gmt)
-{
-    const QChar sign = gmt.isEmpty() ? QChar() : gmt.at(0);
-    const int hours = digitsAt(gmt, 1, 2);
-    if (!(sign == u'+' || sign == u'-' || sign == u' ' || sign == u'0') || hours < 0 ||
-        hours > (sign == u'-' ? 12 : 14))
-        return -100;
-    return sign == u'-' ? -hours : hours;
-}
-
-// The birth time "hh:nn:ss" (the first hour digit may be a blank); an invalid time for anything else.
-QTime bornTime(const QString &time)
-{
-    const int h = digitsAt(time, 0, 2, true), m = digitsAt(time, 3, 2), s = digitsAt(time, 6, 2);
-    if (h < 0 || m < 0 || s < 0 || h > 23 || m > 59 || s > 59)
-        return {};
-    return QTime(h, m, s);
 }
 
 } // namespace
@@ -142,7 +94,7 @@ QVariant UserTableModel::data(const QModelIndex &index, int role) const
     if (field == QLatin1String("DisplayName"))
         return u.displayName;
     if (field == QLatin1String("BornDate"))
-        return u.bornDate.toString(kDateFormat);
+        return u.bornDate.toString(users::kDateFormat);
     if (field == QLatin1String("BornTime"))
         return u.bornTime;
     return u.bornTown;
@@ -509,7 +461,7 @@ void TUserForm::birthPlaceChosen(const places::Place &place)
 {
     guarded(m_ctx, [&] {
         const places::PlaceFields f =
-            places::placeFields(place, BornDateEdit->date(), bornTime(BornTimeFlatMaskEdit->displayText()));
+            places::placeFields(place, BornDateEdit->date(), users::bornTime(BornTimeFlatMaskEdit->displayText()));
         m_birthPlace = place;
         {
             const FillingFields filling(this);
@@ -530,7 +482,7 @@ void TUserForm::offerBirthOffset()
 {
     if (!m_birthPlace || m_filling)
         return;
-    const QTime time = bornTime(BornTimeFlatMaskEdit->displayText());
+    const QTime time = users::bornTime(BornTimeFlatMaskEdit->displayText());
     if (!time.isValid() || !BornDateEdit->date().isValid())
         return;
     places::ZoneOffset offset;
@@ -557,17 +509,17 @@ void TUserForm::setChartVisible(bool visible)
 
 bool TUserForm::dateInRange(const QDate &date)
 {
-    return date.isValid() && date >= cal::firstChartDate() && date <= cal::lastChartDate();
+    return users::dateInRange(date);
 }
 
 bool TUserForm::CheckPeriodDate()
 {
     if (dateInRange(BornDateEdit->date()))
         return true;
-    m_ctx.platform->message(
-        this, MsgIcon::Information, kCaption,
-        QStringLiteral("Введена неверная дата!\rДата расчета не может быть меньше %1 и больше %2!")
-            .arg(cal::firstChartDate().toString(kDateFormat), cal::lastChartDate().toString(kDateFormat)));
+    m_ctx.platform->message(this, MsgIcon::Information, kCaption,
+                            QStringLiteral("Введена неверная дата!\rДата расчета не может быть меньше %1 и больше %2!")
+                                .arg(cal::firstChartDate().toString(users::kDateFormat),
+                                     cal::lastChartDate().toString(users::kDateFormat)));
     return false;
 }
 
@@ -635,9 +587,9 @@ astro::Birth TUserForm::birthFromFields() const
 {
     astro::Birth birth;
     birth.date = BornDateEdit->date();
-    birth.time = bornTime(BornTimeFlatMaskEdit->displayText());
-    birth.gmtHours = gmtHours(TownGMTFlatMaskEdit->displayText());
-    if (!birth.time.isValid() || birth.gmtHours == -100)
+    birth.time = users::bornTime(BornTimeFlatMaskEdit->displayText());
+    birth.gmtHours = users::gmtHours(TownGMTFlatMaskEdit->displayText());
+    if (!birth.time.isValid() || birth.gmtHours == users::kBadGmt)
         throw Error(ErrorKind::BadInput, QStringLiteral("Время рождения или часовой пояс заданы неверно."));
     birth.place.latitude = astro::latitudeDegrees(TownLatFlatMaskEdit->displayText(), SLatFlatComboBox->currentText());
     birth.place.longitude =
@@ -794,17 +746,17 @@ void TUserForm::AddUserFlatSpeedButtonClick()
 QString TUserForm::malformedField() const
 {
     const QString time = BornTimeFlatMaskEdit->displayText();
-    if (!bornTime(time).isValid())
+    if (!users::bornTime(time).isValid())
         return QStringLiteral("Неверное время рождения «%1»!\rУкажите часы (0-23), минуты и секунды (0-59): чч:мм:сс.")
             .arg(time);
-    if (!validAngle(TownLatFlatMaskEdit->displayText(), 2))
+    if (!users::validLatitude(TownLatFlatMaskEdit->displayText()))
         return QStringLiteral("Неверная широта «%1»!\rУкажите градусы (0-90), минуты и секунды (0-59).")
             .arg(TownLatFlatMaskEdit->displayText());
-    if (!validAngle(TownLonFlatMaskEdit->displayText(), 3))
+    if (!users::validLongitude(TownLonFlatMaskEdit->displayText()))
         return QStringLiteral("Неверная долгота «%1»!\rУкажите градусы (0-180), минуты и секунды (0-59).")
             .arg(TownLonFlatMaskEdit->displayText());
     const QString gmt = TownGMTFlatMaskEdit->displayText();
-    if (gmtHours(gmt) == -100)
+    if (users::gmtHours(gmt) == users::kBadGmt)
         return QStringLiteral("Неверный часовой пояс GMT «%1»!\rУкажите знак и две цифры часов: от -12 до +14.")
             .arg(gmt);
     return {};
