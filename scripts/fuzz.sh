@@ -16,7 +16,7 @@ case "$seconds" in
 esac
 
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-    qt6-base-dev libsqlcipher-dev libssl-dev libswe-dev libxlsxwriter-dev libstemmer-dev tzdata)
+    qt6-base-dev libsqlcipher-dev libssl-dev libswe-dev libxlsxwriter-dev libstemmer-dev zlib1g-dev tzdata)
 install_missing() {
     local missing=()
     for p in "${packages[@]}"; do
