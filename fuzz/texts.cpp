@@ -43,13 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList keys = {QStringLiteral("[%Desc]"), QStringLiteral("[%01]"), QStringLiteral("[%64]")};
     if (in.split)
         keys.append(yw::fromCp1251(in.second));
+    const bool sectioned = yw::isSectionedText(in.first);
     for (const QString &key : keys) {
         QStringList section;
         try {
             section = yw::InterKey(key, QStringLiteral("Sample.dat"), fuzzkit::scratch());
-        } catch (const yw::Error &) {
-            fuzzkit::require(false, "a file that is there can be read");
+        } catch (const yw::Error &e) {
+            // Only a file that is not a sectioned text (empty, without sections, with a zero byte
+            // or in UTF-8) is refused, and as a damaged one.
+            fuzzkit::require(!sectioned && e.kind() == yw::ErrorKind::Damaged,
+                             "a file that is there is read unless it is damaged");
+            continue;
         }
+        fuzzkit::require(sectioned, "a damaged file is refused");
         fuzzkit::require(section == yw::sectionOf(lines, key), "the file and the lines in memory agree");
         checkSection(lines, key, section);
     }
