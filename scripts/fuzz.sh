@@ -17,18 +17,8 @@ esac
 
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
     qt6-base-dev libsqlcipher-dev libssl-dev libswe-dev libxlsxwriter-dev libstemmer-dev zlib1g-dev tzdata)
-install_missing() {
-    local missing=()
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-}
+# shellcheck source=install-packages.sh
+source "$here/scripts/install-packages.sh"
 install_missing
 
 build="$here/build-fuzz"

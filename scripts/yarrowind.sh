@@ -33,18 +33,8 @@ packages=(
 )
 [ "$mode" = "test" ] && packages+=(xvfb xauth unzip clang-format clang libclang-rt-14-dev)
 
-install_missing() {
-    local missing=()
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-}
+# shellcheck source=install-packages.sh
+source "$here/scripts/install-packages.sh"
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
